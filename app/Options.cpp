@@ -1,0 +1,50 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace puffrun {
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    Options& o = result.options;
+    CLI::App app{"PuffRun: steer a puffed-up runner along the road.", "puffrun"};
+    std::string logLevel = "info";
+    double seconds = 0;
+    long long frames = 0;
+    std::string dataDir, contentDir, report;
+    app.add_flag("--headless", o.headless, "no window, no audio device, fixed frame time");
+    app.add_flag("--dev", o.dev, "run as the editor rather than as a device");
+    auto* dataOption =
+        app.add_option("--data-dir", dataDir, "persistent data directory (default: XDG data home/PuffRun)");
+    auto* contentOption = app.add_option("--content-dir", contentDir, "authored content directory");
+    auto* secondsOption =
+        app.add_option("--seconds", seconds, "stop after this much run time")->check(CLI::NonNegativeNumber);
+    auto* framesOption =
+        app.add_option("--frames", frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* reportOption =
+        app.add_option("--report", report, "write a JSON summary of the run to this file at exit");
+    app.add_option("--log-level", logLevel, "info, warning, error or none")
+        ->check(CLI::IsMember({"info", "warning", "error", "none"}, CLI::ignore_case));
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.exitNow = true;
+        result.message = app.help();
+        return result;
+    } catch (const CLI::ParseError& error) {
+        result.message = error.what();
+        return result;
+    }
+    if (*dataOption) o.dataDir = dataDir;
+    if (*contentOption) o.contentDir = contentDir;
+    if (*secondsOption) o.seconds = seconds;
+    if (*framesOption) o.frames = frames;
+    if (*reportOption) o.report = report;
+    engine::ParseLogLevel(logLevel, o.logLevel);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace puffrun

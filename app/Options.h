@@ -1,0 +1,31 @@
+#pragma once
+// The command line of puffrun.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace puffrun {
+
+struct Options {
+    bool headless = false;
+    bool dev = false;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> contentDir;
+    std::optional<double> seconds;
+    std::optional<long long> frames;
+    std::optional<std::string> report;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+};
+
+struct ParseResult {
+    bool ok = false;
+    bool exitNow = false;  // --help was asked: print `message` and end with 0
+    std::string message;   // the help text, or the one-line reason for a bad command line
+    Options options;
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& arguments);
+
+}  // namespace puffrun

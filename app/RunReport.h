@@ -1,0 +1,14 @@
+#pragma once
+// The JSON summary a run writes at exit (--report). Tools read these keys; keep them stable.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/host/HeadlessHost.h"
+
+namespace puffrun {
+
+nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats);
+// False, with the reason in `error`, when the file cannot be written.
+bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::string* error);
+
+}  // namespace puffrun

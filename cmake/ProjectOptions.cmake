@@ -1,0 +1,18 @@
+# Compiler settings shared by every PuffRun target.
+add_library(puffrun_options INTERFACE)
+target_compile_options(puffrun_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_definitions(puffrun_options INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
+if(PUFFRUN_SANITIZE)
+  target_compile_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                         -fno-sanitize-recover=undefined)
+  target_link_options(puffrun_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# puffrun_library(NAME folder DEPS ...) builds every .cpp below the folder into one library.
+function(puffrun_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC puffrun_options ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()

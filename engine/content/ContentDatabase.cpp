@@ -1,0 +1,176 @@
+#include "engine/content/ContentDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/LoadContext.h"
+#include "engine/content/Template.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace engine {
+
+ContentDatabase::ContentDatabase(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::string ContentDatabase::Normalize(std::string_view path) const {
+    std::filesystem::path p(path);
+    if (p.is_absolute()) {
+        auto relative = p.lexically_normal().lexically_relative(root_.lexically_normal());
+        if (!relative.empty() && *relative.begin() != "..") return relative.generic_string();
+        return p.lexically_normal().generic_string();
+    }
+    return p.lexically_normal().generic_string();
+}
+
+std::filesystem::path ContentDatabase::FullPath(std::string_view path) const {
+    std::filesystem::path p(path);
+    return p.is_absolute() ? p : root_ / p;
+}
+
+bool ContentDatabase::Exists(std::string_view path) const {
+    std::error_code error;
+    return std::filesystem::is_regular_file(FullPath(path), error);
+}
+
+nlohmann::json ContentDatabase::ReadJson(std::string_view path) const {
+    const std::string key = Normalize(path);
+    std::ifstream in(FullPath(path), std::ios::binary);
+    if (!in) throw ContentError(key, "", "no such content file (looked for " + FullPath(path).string() + ")");
+    try {
+        return nlohmann::json::parse(in, nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& error) {
+        std::string what = error.what();
+        auto bracket = what.find("] ");
+        throw ContentError(
+            key, "", "not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
+    }
+}
+
+std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path) {
+    const std::string key = Normalize(path);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+        std::string chain;
+        for (const auto& file : loading_) chain += file + " -> ";
+        throw ContentError(key, "/", "reference cycle: " + chain + key);
+    }
+    loading_.push_back(key);
+    struct PopOnExit {
+        std::vector<std::string>& stack;
+        ~PopOnExit() { stack.pop_back(); }
+    } pop{loading_};
+    nlohmann::json document = ReadJson(path);
+    auto asset = Parse(key, document);
+    asset->SetPath(key);
+    cache_.emplace(key, asset);
+    return asset;
+}
+
+std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, LoadContext& from) {
+    const std::string key = Normalize(path);
+    if (!cache_.count(key)) {
+        if (!Exists(path)) from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
+        if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+            std::string chain;
+            for (const auto& file : loading_) chain += file + " -> ";
+            from.Fail("reference cycle: " + chain + key);
+        }
+    }
+    return LoadAsset(path);
+}
+
+std::shared_ptr<Asset> ContentDatabase::Parse(const std::string& key, const nlohmann::json& document) {
+    LoadContext context(*this, key);
+    if (!document.is_object())
+        context.Fail(std::string("expected an object with \"type\", \"template\" or \"scene\", found ") +
+                     JsonKindName(document));
+    auto onlyKeys = [&](std::initializer_list<const char*> allowed) {
+        for (auto it = document.begin(); it != document.end(); ++it) {
+            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; })) {
+                auto scope = context.At(it.key());
+                context.Fail("unknown key '" + it.key() + "' at the top of the file");
+            }
+        }
+    };
+    if (document.contains("template")) {
+        onlyKeys({"template"});
+        auto scope = context.At("template");
+        return std::make_shared<Template>(Blueprint::Compile(document["template"], true, context));
+    }
+    if (document.contains("scene")) {
+        onlyKeys({"scene"});
+        auto scope = context.At("scene");
+        const auto& scene = document["scene"];
+        if (!scene.is_object()) context.Fail(std::string("expected an object, found ") + JsonKindName(scene));
+        for (auto it = scene.begin(); it != scene.end(); ++it)
+            if (it.key() != "objects") {
+                auto inner = context.At(it.key());
+                context.Fail("unknown key '" + it.key() + "' of a scene (expected \"objects\")");
+            }
+        static const nlohmann::json none = nlohmann::json::array();
+        auto found = scene.find("objects");
+        auto inner = context.At("objects");
+        return std::make_shared<SceneAsset>(
+            Blueprint::Compile(found == scene.end() ? none : *found, false, context));
+    }
+    if (!document.contains("type"))
+        context.Fail("expected an object with \"type\", \"template\" or \"scene\"");
+    onlyKeys({"type", "fields"});
+    const auto& typeName = document["type"];
+    const TypeInfo* type = nullptr;
+    {
+        auto scope = context.At("type");
+        if (!typeName.is_string())
+            context.Fail(std::string("expected a type name, found ") + JsonKindName(typeName));
+        type = TypeRegistry::Find(typeName.get<std::string>());
+        if (!type) context.Fail("unknown type '" + typeName.get<std::string>() + "'");
+        if (type->kind != TypeKind::Asset || !type->createAsset)
+            context.Fail("'" + type->fullName + "' is not a data asset type");
+    }
+    std::shared_ptr<Asset> asset = type->createAsset();
+    static const nlohmann::json noFields = nlohmann::json::object();
+    auto found = document.find("fields");
+    const nlohmann::json& fields = found == document.end() ? noFields : *found;
+    auto scope = context.At("fields");
+    if (type->compileFields) {
+        FieldApplier apply = type->compileFields(fields, context);
+        InstanceContext none({});
+        apply(*asset, none);
+    } else if (!fields.empty()) {
+        context.Fail("'" + type->fullName + "' declares no authored fields");
+    }
+    return asset;
+}
+
+int ContentDatabase::LayerIndex(std::string_view name) const {
+    for (size_t i = 0; i < layerNames_.size(); ++i)
+        if (layerNames_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+size_t ContentDatabase::UnloadUnused() {
+    size_t dropped = 0;
+    bool changed = true;
+    // Dropping one asset can release the last hold on another, so repeat until nothing changes.
+    while (changed) {
+        changed = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                ++dropped;
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return dropped;
+}
+
+std::string ContentDatabase::DescribeAsset(const Asset& asset) {
+    if (dynamic_cast<const Template*>(&asset)) return "a template";
+    if (dynamic_cast<const SceneAsset*>(&asset)) return "a scene";
+    return "a data asset of type " + TypeRegistry::NameOf(std::type_index(typeid(asset)));
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Loads content files under the content root and caches what it loaded. A file is one of:
+//   {"type": "Full.Type.Name", "fields": {...}}   a data asset
+//   {"template": {object}}                         a template (one root object)
+//   {"scene": {"objects": [object, ...]}}          a scene
+// Paths are relative to the content root ("levels/Level1.json"); an absolute path is used as is.
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/ContentError.h"
+
+namespace engine {
+
+class LoadContext;
+
+class ContentDatabase {
+public:
+    explicit ContentDatabase(std::filesystem::path root);
+
+    const std::filesystem::path& Root() const { return root_; }
+    std::filesystem::path FullPath(std::string_view path) const;
+    bool Exists(std::string_view path) const;
+
+    // Loads (or returns the cached) asset; throws ContentError when the file is missing, malformed or
+    // of another kind than T.
+    std::shared_ptr<Asset> LoadAsset(std::string_view path);
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path) {
+        auto asset = LoadAsset(path);
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed)
+            throw ContentError(Normalize(path), "/",
+                               "holds " + DescribeAsset(*asset) + ", expected another kind");
+        return typed;
+    }
+    // Loads a file that the file being read refers to; a missing file or a cycle is reported at the
+    // referring location.
+    std::shared_ptr<Asset> LoadReferenced(std::string_view path, LoadContext& from);
+
+    // Reads and parses a JSON file (no caching); throws ContentError with the parser's position.
+    nlohmann::json ReadJson(std::string_view path) const;
+
+    // Layer names from the project settings, so that content may name layers.
+    void SetLayerNames(std::vector<std::string> names) { layerNames_ = std::move(names); }
+    int LayerIndex(std::string_view name) const;
+
+    // Drops cached assets that nothing outside the cache holds; returns how many.
+    size_t UnloadUnused();
+    size_t CachedCount() const { return cache_.size(); }
+    bool IsCached(std::string_view path) const { return cache_.count(Normalize(path)) != 0; }
+
+    static std::string DescribeAsset(const Asset& asset);
+    std::string Normalize(std::string_view path) const;
+
+private:
+    std::shared_ptr<Asset> Parse(const std::string& key, const nlohmann::json& document);
+
+    std::filesystem::path root_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
+    std::vector<std::string> loading_;  // files being loaded, outermost first
+    std::vector<std::string> layerNames_;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/content/EngineTypes.h"
+
+#include "engine/content/Template.h"
+#include "engine/content/TypeRegistration.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    RegisterType<Transform>("Engine.Transform");
+    RegisterType<Template>("Engine.Template");
+    RegisterType<SceneAsset>("Engine.SceneAsset");
+}
+
+}  // namespace engine

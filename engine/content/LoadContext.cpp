@@ -1,0 +1,62 @@
+#include "engine/content/LoadContext.h"
+
+namespace engine {
+
+std::string LoadContext::Location() const {
+    if (path_.empty()) return "/";
+    std::string out;
+    for (const auto& part : path_) {
+        out += '/';
+        // JSON pointer escaping
+        for (char c : part) {
+            if (c == '~')
+                out += "~0";
+            else if (c == '/')
+                out += "~1";
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+void LoadContext::Fail(const std::string& problem) const {
+    throw ContentError(file_, Location(), problem);
+}
+
+LoadContext::Scope LoadContext::At(std::string_view key) {
+    path_.emplace_back(key);
+    return Scope(*this);
+}
+
+LoadContext::Scope LoadContext::At(size_t index) {
+    path_.push_back(std::to_string(index));
+    return Scope(*this);
+}
+
+const char* JsonKindName(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::binary:
+            return "binary data";
+        case nlohmann::json::value_t::discarded:
+            return "nothing";
+    }
+    return "something else";
+}
+
+}  // namespace engine

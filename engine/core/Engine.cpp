@@ -1,0 +1,496 @@
+#include "engine/core/Engine.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/content/Fields.h"
+#include "engine/content/Template.h"
+#include "engine/core/DataDirectory.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+constexpr int ListIndex(DispatchListId id) {
+    return static_cast<int>(id);
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (current) throw std::logic_error("an engine is already running in this process");
+    current = this;
+    RegisterEngineTypes();
+    auto dataPath =
+        config_.dataDirectory.empty() ? ResolveDataDirectory(std::nullopt, "PuffRun") : config_.dataDirectory;
+    application_.Configure("PuffRun", dataPath, config_.isEditor);
+    content_ = std::make_unique<ContentDatabase>(config_.contentRoot);
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    // Services may hold engine objects; they go before the scenes' storage.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(typeid(**it));
+    scenes_.reset();
+    ReleaseDead();
+    content_.reset();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current) throw std::logic_error("no engine is running");
+    return *current;
+}
+
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+void Engine::LoadProjectSettings() {
+    const char* file = "project.json";
+    if (!content_->Exists(file)) return;
+    nlohmann::json doc = content_->ReadJson(file);
+    LoadContext context(*content_, file);
+    if (!doc.is_object()) context.Fail(std::string("expected an object, found ") + JsonKindName(doc));
+    static const char* known[] = {"physicsStepSeconds", "maxPhysicsStepsPerFrame", "scenes",
+                                  "qualityLevels",      "defaultQuality",          "layers"};
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
+            auto scope = context.At(it.key());
+            context.Fail("unknown setting '" + it.key() + "'");
+        }
+    }
+    auto read = [&](const char* key, auto& target) {
+        auto found = doc.find(key);
+        if (found == doc.end()) return false;
+        auto scope = context.At(key);
+        using V = std::decay_t<decltype(target)>;
+        InstanceContext none({});
+        FieldReader<V>::Compile(*found, context)(target, none);
+        return true;
+    };
+    double step = time_.PhysicsStepSecondsExact();
+    if (read("physicsStepSeconds", step)) {
+        if (step <= 0) {
+            auto scope = context.At("physicsStepSeconds");
+            context.Fail("expected a positive number of seconds");
+        }
+        time_.SetPhysicsStepSeconds(step);
+    }
+    int cap = time_.MaxPhysicsStepsPerFrame();
+    if (read("maxPhysicsStepsPerFrame", cap)) time_.SetMaxPhysicsStepsPerFrame(cap);
+    std::vector<std::string> scenes;
+    if (read("scenes", scenes)) scenes_->SetBuildList(scenes);
+    std::vector<std::string> quality = application_.QualityNames();
+    read("qualityLevels", quality);
+    std::string defaultQuality = quality.empty() ? "" : quality.back();
+    read("defaultQuality", defaultQuality);
+    auto level = std::find(quality.begin(), quality.end(), defaultQuality);
+    if (level == quality.end()) {
+        auto scope = context.At("defaultQuality");
+        context.Fail("\"" + defaultQuality + "\" is not one of the quality levels");
+    }
+    application_.SetQualityNames(quality, static_cast<int>(level - quality.begin()));
+    std::vector<std::string> layers;
+    if (read("layers", layers)) content_->SetLayerNames(layers);
+}
+
+Preferences& Engine::GetPreferences() {
+    if (!preferences_)
+        preferences_ =
+            std::make_unique<Preferences>(application_.PersistentDataPath() / Preferences::kFileName);
+    return *preferences_;
+}
+
+// ---- the frame ----
+
+void Engine::RunFrame(double seconds, double realSeconds) {
+    time_.BeginFrame(seconds, realSeconds);
+    routines_.SetTimes(time_.GameTime(), time_.RealTime());
+
+    input_.BeginFrame();  // 1
+    RunPendingStarts();   // 2
+
+    const int steps = time_.PhysicsStepsDue();  // 3
+    for (int i = 0; i < steps; ++i) {
+        time_.BeginPhysicsStep();
+        RunPendingStarts();
+        Dispatch(DispatchListId::PhysicsStep, &Component::OnPhysicsStep, "OnPhysicsStep");
+        RunHooks(FramePhase::PhysicsSimulation);
+        routines_.ResumePhysicsStep();
+        time_.EndPhysicsStep();
+    }
+
+    RunHooks(FramePhase::PointerDispatch);  // 4
+
+    RunPendingStarts();  // 5
+    Dispatch(DispatchListId::Update, &Component::OnUpdate, "OnUpdate");
+    routines_.ResumeFrame();
+
+    RunHooks(FramePhase::Tweens);  // 6
+    RunHooks(FramePhase::Animators);
+    Dispatch(DispatchListId::LateUpdate, &Component::OnLateUpdate, "OnLateUpdate");
+
+    RunHooks(FramePhase::Render);  // 7
+
+    routines_.ResumeEndOfFrame();  // 8
+    ProcessDestroyQueue();
+    scenes_->ProcessPending();
+    ReleaseDead();
+}
+
+template <class F>
+void Engine::Guarded(Component& component, const char* callback, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error(Format("{0} [{1}.{2} on '{3}']", error.what(), component.TypeName(), callback,
+                          component.owner_ ? component.owner_->Name() : std::string("?")));
+    } catch (...) {
+        Log::Error(Format("unknown exception [{0}.{1}]", component.TypeName(), callback));
+    }
+}
+
+void Engine::Dispatch(DispatchListId list, void (Component::*callback)(), const char* name) {
+    lists_[ListIndex(list)].ForEach(
+        [&](Component& component) { Guarded(component, name, [&] { (component.*callback)(); }); });
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    auto& hooks = hooks_[static_cast<int>(phase)];
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        try {
+            hooks[i].run();
+        } catch (const std::exception& error) {
+            Log::Error(std::string(error.what()));
+        }
+    }
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    int id = nextHookId_++;
+    hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    for (auto& hooks : hooks_)
+        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; }),
+                    hooks.end());
+}
+
+void Engine::RunPendingStarts() {
+    if (pendingStarts_.Empty()) return;
+    pendingStarts_.ForEach([&](Component& component) {
+        pendingStarts_.Remove(component.pendingStartSlot_);
+        if (!component.enabledState_ || component.started_) return;
+        component.started_ = true;
+        Ref<Component> alive(&component);
+        if (component.callbacks_ & kCallbackFirstFrame)
+            Guarded(component, "OnFirstFrame", [&] { component.OnFirstFrame(); });
+        if (!alive || !component.enabledState_) return;
+        const uint32_t mask = component.callbacks_;
+        if (mask & kCallbackUpdate)
+            lists_[ListIndex(DispatchListId::Update)].Add(
+                &component, component.slots_[ListIndex(DispatchListId::Update)]);
+        if (mask & kCallbackLateUpdate)
+            lists_[ListIndex(DispatchListId::LateUpdate)].Add(
+                &component, component.slots_[ListIndex(DispatchListId::LateUpdate)]);
+        if (mask & kCallbackPhysicsStep)
+            lists_[ListIndex(DispatchListId::PhysicsStep)].Add(
+                &component, component.slots_[ListIndex(DispatchListId::PhysicsStep)]);
+    });
+}
+
+// ---- component lifecycle ----
+
+void Engine::CreateComponent(Component& component) {
+    if (component.created_) return;
+    component.created_ = true;
+    Guarded(component, "OnCreate", [&] { component.OnCreate(); });
+}
+
+void Engine::EnableComponent(Component& component) {
+    if (component.enabledState_) return;
+    component.enabledState_ = true;
+    if (!component.started_) {
+        pendingStarts_.Add(&component, component.pendingStartSlot_);
+    } else {
+        const uint32_t mask = component.callbacks_;
+        if (mask & kCallbackUpdate)
+            lists_[ListIndex(DispatchListId::Update)].Add(
+                &component, component.slots_[ListIndex(DispatchListId::Update)]);
+        if (mask & kCallbackLateUpdate)
+            lists_[ListIndex(DispatchListId::LateUpdate)].Add(
+                &component, component.slots_[ListIndex(DispatchListId::LateUpdate)]);
+        if (mask & kCallbackPhysicsStep)
+            lists_[ListIndex(DispatchListId::PhysicsStep)].Add(
+                &component, component.slots_[ListIndex(DispatchListId::PhysicsStep)]);
+    }
+    if (component.callbacks_ & kCallbackApplicationPause)
+        lists_[ListIndex(DispatchListId::ApplicationPause)].Add(
+            &component, component.slots_[ListIndex(DispatchListId::ApplicationPause)]);
+    if (component.callbacks_ & kCallbackApplicationQuit)
+        lists_[ListIndex(DispatchListId::ApplicationQuit)].Add(
+            &component, component.slots_[ListIndex(DispatchListId::ApplicationQuit)]);
+    Guarded(component, "OnEnable", [&] { component.OnEnable(); });
+}
+
+void Engine::DisableComponent(Component& component) {
+    if (!component.enabledState_) return;
+    component.enabledState_ = false;
+    pendingStarts_.Remove(component.pendingStartSlot_);
+    for (int i = 0; i < ListIndex(DispatchListId::Count); ++i) lists_[i].Remove(component.slots_[i]);
+    if (component.routines_) component.routines_->StopAll();
+    Guarded(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+namespace {
+// The objects of a subtree in hierarchy order, as references that survive callbacks.
+void CollectSubtree(SceneObject& root, std::vector<Ref<SceneObject>>& out) {
+    out.emplace_back(&root);
+    for (size_t i = 0; i < root.ChildCount(); ++i) CollectSubtree(*root.GetChild(i), out);
+}
+std::vector<Ref<Component>> ComponentsOf(SceneObject& object) {
+    std::vector<Ref<Component>> out;
+    out.reserve(object.ComponentCount());
+    for (size_t i = 0; i < object.ComponentCount(); ++i) out.emplace_back(object.GetComponentAt(i));
+    return out;
+}
+}  // namespace
+
+void Engine::RunActivation(SceneObject& root) {
+    std::vector<Ref<SceneObject>> objects;
+    CollectSubtree(root, objects);
+    for (auto& object : objects) {
+        if (!object || !object->ActiveInHierarchy()) continue;
+        for (auto& component : ComponentsOf(*object)) {
+            if (!component) continue;
+            CreateComponent(*component);
+            if (component && component->enabled_ && object && object->ActiveInHierarchy() &&
+                !component->IsBeingDestroyed())
+                EnableComponent(*component);
+        }
+    }
+}
+
+void Engine::RunDeactivation(SceneObject& root) {
+    std::vector<Ref<SceneObject>> objects;
+    CollectSubtree(root, objects);
+    for (auto& object : objects) {
+        if (!object || object->ActiveInHierarchy()) continue;
+        for (auto& component : ComponentsOf(*object))
+            if (component && component->enabledState_) DisableComponent(*component);
+    }
+}
+
+void Engine::DestroyObjectNow(SceneObject& object) {
+    if (object.IsBeingDestroyed()) return;
+    std::vector<Ref<SceneObject>> objects;
+    CollectSubtree(object, objects);
+    for (auto& member : objects) member->MarkBeingDestroyed();
+    // Flags first, as for a deactivation, then the callbacks.
+    object.SetActiveFlagsRecursive(false);
+    for (auto& member : objects) {
+        if (!member) continue;
+        for (auto& component : ComponentsOf(*member))
+            if (component && component->enabledState_) DisableComponent(*component);
+    }
+    for (auto& member : objects) {
+        if (!member) continue;
+        for (auto& component : ComponentsOf(*member)) {
+            if (!component || !component->created_) continue;
+            component->MarkBeingDestroyed();
+            Guarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
+        }
+    }
+    if (!objects.front()) return;
+    std::unique_ptr<SceneObject> doomed = object.Unlink();
+    doomed->ForEachInHierarchy([](SceneObject& member) {
+        member.MarkDead();
+        for (size_t i = 0; i < member.ComponentCount(); ++i) member.GetComponentAt(i)->MarkDead();
+    });
+    deadObjects_.push_back(std::move(doomed));
+}
+
+void Engine::ReleaseDead() {
+    // Destructors run no callbacks, but be safe against anything they might release in turn.
+    while (!deadObjects_.empty() || !deadComponents_.empty()) {
+        auto objects = std::move(deadObjects_);
+        auto components = std::move(deadComponents_);
+        deadObjects_.clear();
+        deadComponents_.clear();
+    }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.IsBeingDestroyed()) return;
+    SceneObject* owner = component.owner_;
+    if (&component == owner->GetTransform()) {
+        Log::Error("Can't destroy the transform of '" + owner->Name() +
+                   "'; destroy the scene object instead");
+        return;
+    }
+    Ref<Component> alive(&component);
+    if (component.enabledState_) DisableComponent(component);
+    if (!alive) return;
+    component.MarkBeingDestroyed();
+    if (component.created_) Guarded(component, "OnDestroy", [&] { component.OnDestroy(); });
+    if (!alive) return;
+    auto& components = owner->components_;
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&](const auto& c) { return c.get() == &component; });
+    if (it != components.end()) {
+        component.MarkDead();
+        deadComponents_.push_back(std::move(*it));
+        components.erase(it);
+    }
+}
+
+void Engine::Destroy(Object* object, double delaySeconds) {
+    if (!object) return;
+    destroyQueue_.push_back({Ref<Object>(object), time_.GameTime() + std::max(0.0, delaySeconds)});
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (!object) return;
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
+        DestroyObjectNow(*sceneObject);
+    else if (auto* component = dynamic_cast<Component*>(object))
+        DestroyComponentNow(*component);
+}
+
+void Engine::ProcessDestroyQueue() {
+    if (destroyQueue_.empty()) return;
+    // Objects destroyed by these callbacks with a deferred request are handled next frame.
+    destroyScratch_.clear();
+    destroyScratch_.swap(destroyQueue_);
+    const double now = time_.GameTime();
+    for (auto& doomed : destroyScratch_) {
+        if (!doomed.target) continue;
+        if (doomed.time > now + 1e-9)
+            destroyQueue_.push_back(std::move(doomed));
+        else
+            DestroyImmediate(doomed.target.Get());
+    }
+    destroyScratch_.clear();
+}
+
+// ---- application ----
+
+void Engine::SendApplicationPause(bool paused) {
+    application_.SetPaused(paused);
+    lists_[ListIndex(DispatchListId::ApplicationPause)].ForEach([&](Component& component) {
+        Guarded(component, "OnApplicationPause", [&] { component.OnApplicationPause(paused); });
+    });
+    if (paused && preferences_) preferences_->Save();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    application_.SetQuitting();
+    Dispatch(DispatchListId::ApplicationQuit, &Component::OnApplicationQuit, "OnApplicationQuit");
+    scenes_->UnloadAll();
+    ReleaseDead();
+    if (preferences_) preferences_->Save();
+}
+
+// ---- look-ups ----
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    scenes_->ForEachScene([&](const Scene& scene) {
+        for (size_t i = 0; !found && i < scene.RootCount(); ++i)
+            scene.GetRoot(i)->ForEachInHierarchy(
+                [&](SceneObject& object) {
+                    if (!found && object.CompareTag(tag)) found = &object;
+                },
+                false);
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    scenes_->ForEachScene([&](const Scene& scene) {
+        for (size_t i = 0; i < scene.RootCount(); ++i)
+            scene.GetRoot(i)->ForEachInHierarchy(
+                [&](SceneObject& object) {
+                    if (object.CompareTag(tag)) out.push_back(&object);
+                },
+                false);
+    });
+    return out;
+}
+
+SceneObject* Engine::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    SceneObject* found = nullptr;
+    scenes_->ForEachScene([&](const Scene& scene) {
+        for (size_t i = 0; !found && i < scene.RootCount(); ++i) {
+            SceneObject* root = scene.GetRoot(i);
+            if (root->Name() != rootName || !root->ActiveInHierarchy()) continue;
+            SceneObject* candidate = root->FindChild(rest);
+            if (candidate && candidate->ActiveInHierarchy()) found = candidate;
+        }
+    });
+    return found;
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    if (object->Parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects ('" + object->Name() + "' has a parent)");
+        return;
+    }
+    scenes_->MoveToSurvivorScene(*object);
+}
+
+// ---- templates ----
+
+SceneObject* Engine::Instantiate(const Template& source, SceneObject* parent, bool worldPositionStays) {
+    std::vector<SceneObject*> made;
+    auto roots = source.GetBlueprint().Build(nullptr, made);
+    SceneObject* root = roots.front().get();
+    Vec3 position = root->GetTransform()->LocalPosition();
+    Quat rotation = root->GetTransform()->LocalRotation();
+    Vec3 scale = root->GetTransform()->LocalScale();
+    Scene* scene = parent ? parent->GetScene() : &scenes_->EnsureActiveScene();
+    SceneObject::Link(std::move(roots.front()), parent, scene, static_cast<size_t>(-1));
+    if (parent && worldPositionStays) {
+        Vec3 parentScale = parent->GetTransform()->LossyScale();
+        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
+        root->GetTransform()->SetLocalScale(scale);
+        root->GetTransform()->SetRotation(rotation);
+        root->GetTransform()->SetPosition(position);
+    }
+    Ref<SceneObject> alive(root);
+    if (root->RefreshActiveFlags() && root->ActiveInHierarchy()) RunActivation(*root);
+    return alive.Get();
+}
+
+SceneObject* Engine::Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
+                                 SceneObject* parent) {
+    std::vector<SceneObject*> made;
+    auto roots = source.GetBlueprint().Build(nullptr, made);
+    SceneObject* root = roots.front().get();
+    Scene* scene = parent ? parent->GetScene() : &scenes_->EnsureActiveScene();
+    SceneObject::Link(std::move(roots.front()), parent, scene, static_cast<size_t>(-1));
+    root->GetTransform()->SetRotation(rotation);
+    root->GetTransform()->SetPosition(position);
+    Ref<SceneObject> alive(root);
+    if (root->RefreshActiveFlags() && root->ActiveInHierarchy()) RunActivation(*root);
+    return alive.Get();
+}
+
+}  // namespace engine

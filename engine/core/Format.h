@@ -1,0 +1,31 @@
+#pragma once
+// Positional message formatting: Format("Another instance of '{0}'", name).
+// Placeholders {0}..{9} take the arguments in order; anything else is copied as is.
+#include <array>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+namespace detail {
+template <class T>
+std::string ToText(const T& value) {
+    if constexpr (std::is_convertible_v<T, std::string_view>) {
+        return std::string(std::string_view(value));
+    } else {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+}
+std::string FormatPositional(std::string_view pattern, const std::string* args, size_t count);
+}  // namespace detail
+
+template <class... Args>
+std::string Format(std::string_view pattern, const Args&... args) {
+    std::array<std::string, sizeof...(Args)> texts{detail::ToText(args)...};
+    return detail::FormatPositional(pattern, texts.data(), texts.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+// Content files: data assets and their field kinds, templates, references, and precise errors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/TestTypes.h"
+
+using engine::ContentError;
+using engine::SceneObject;
+using engine::Template;
+using engine::Vec3;
+using testsupport::Settings;
+
+namespace {
+
+class ContentTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        testsupport::RegisterTestTypes();
+        engine->LoadProjectSettings();
+        testsupport::Journal().clear();
+    }
+};
+
+TEST_F(ContentTest, ADataAssetReadsEveryFieldKind) {
+    auto settings = engine->Content().Load<Settings>("data/Settings.json");
+    EXPECT_EQ(settings->Name(), "Settings");
+    EXPECT_TRUE(settings->flag);
+    EXPECT_EQ(settings->count, 3);
+    EXPECT_FLOAT_EQ(settings->speed, 2.5f);
+    EXPECT_DOUBLE_EQ(settings->precise, 0.1);
+    EXPECT_EQ(settings->title, "Level One");
+    EXPECT_EQ(settings->size, engine::Vec2(1, 2));
+    EXPECT_EQ(settings->offset, Vec3(1, 2, 3));
+    EXPECT_NEAR(std::abs(glm::dot(settings->turn, engine::EulerToQuat(Vec3(0, 90, 0)))), 1.0f, 1e-6f);
+    EXPECT_NEAR(settings->tint.r, 1.0f, 1e-6f);
+    EXPECT_NEAR(settings->tint.g, 128 / 255.0f, 1e-6f);
+    EXPECT_NEAR(settings->tint.a, 64 / 255.0f, 1e-6f);
+    EXPECT_EQ(settings->shape, testsupport::Shape::Capsule);
+    EXPECT_EQ(settings->levels, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(settings->tuning.strength, 4);
+    ASSERT_EQ(settings->tunings.size(), 2u);
+    EXPECT_EQ(settings->tunings[0].steps, 2);
+    EXPECT_EQ(settings->tunings[1].steps, 0) << "optional nested fields keep their defaults";
+    EXPECT_EQ(settings->controller.type->fullName, "Tests.Linker");
+    ASSERT_TRUE(settings->fallback);
+    EXPECT_EQ(settings->fallback->count, 0);
+    // Cached: the same asset again.
+    EXPECT_EQ(engine->Content().Load<Settings>("data/Settings.json"), settings);
+}
+
+TEST_F(ContentTest, InstantiatingATemplateAppliesFieldsBeforeCreationAndResolvesReferencesToTheCopy) {
+    auto player = engine->Content().Load<Template>("templates/Player.json");
+    SceneObject* first = engine->Instantiate(*player);
+    SceneObject* second = engine->Instantiate(*player, Vec3(0, 0, 50), engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Tag(), "Player");
+    EXPECT_EQ(first->Layer(), 1);
+    EXPECT_EQ(first->GetTransform()->Position(), Vec3(1, 2, 3));
+    EXPECT_EQ(second->GetTransform()->Position(), Vec3(0, 0, 50));
+
+    auto* linker = first->GetComponent<testsupport::Linker>();
+    SceneObject* hips = first->FindChild("Body/Hips");
+    EXPECT_EQ(linker->target.Get(), hips);
+    EXPECT_EQ(linker->anchor.Get(), first->FindChild("Body")->GetTransform());
+    EXPECT_EQ(linker->recorder.Get(), hips->GetComponent<testsupport::LabelledRecorder>());
+    ASSERT_EQ(linker->chain.size(), 3u);
+    EXPECT_EQ(linker->chain[0].Get(), first);
+    EXPECT_EQ(linker->settings->title, "Level One");
+    EXPECT_EQ(second->GetComponent<testsupport::Linker>()->target.Get(), second->FindChild("Body/Hips"));
+    // The inactive child was made but not created.
+    EXPECT_THAT(testsupport::Journal(), testing::ElementsAre("player.OnCreate", "player.OnEnable",
+                                                             "player.OnCreate", "player.OnEnable"));
+}
+
+TEST_F(ContentTest, AParentKeepsTheTemplatesLocalValuesOrItsWorldValues) {
+    auto player = engine->Content().Load<Template>("templates/Player.json");
+    SceneObject* holder = SceneObject::Create("Holder");
+    holder->GetTransform()->SetPosition(Vec3(10, 0, 0));
+    SceneObject* local = engine->Instantiate(*player, holder, false);
+    SceneObject* world = engine->Instantiate(*player, holder, true);
+    EXPECT_EQ(local->Parent(), holder);
+    EXPECT_EQ(local->GetTransform()->Position(), Vec3(11, 2, 3));
+    EXPECT_EQ(world->GetTransform()->Position(), Vec3(1, 2, 3));
+    EXPECT_EQ(world->GetTransform()->LocalPosition(), Vec3(-9, 2, 3));
+}
+
+TEST_F(ContentTest, UnusedAssetsAreDroppedFromTheCacheWhenNothingHoldsThem) {
+    {
+        auto player = engine->Content().Load<Template>("templates/Player.json");
+        EXPECT_EQ(engine->Content().CachedCount(), 3u) << "the template, the settings and their fallback";
+        auto settings = engine->Content().Load<Settings>("data/Settings.json");
+        player.reset();
+        EXPECT_EQ(engine->GetApplication().UnloadUnusedAssets(), 1u) << "only the template is free";
+    }
+    EXPECT_EQ(engine->GetApplication().UnloadUnusedAssets(), 2u);
+    EXPECT_EQ(engine->Content().CachedCount(), 0u);
+}
+
+// ---- errors: every one names the file, the JSON location and what was expected ----
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* message;  // the whole error, "file: location: problem"
+};
+
+class ContentErrorTest : public ContentTest, public testing::WithParamInterface<BadFile> {
+protected:
+    std::filesystem::path ContentRoot() const override {
+        static const auto root =
+            std::filesystem::temp_directory_path() / ("puffrun-bad-content-" + std::to_string(getpid()));
+        return root;
+    }
+    void SetUp() override {
+        std::filesystem::create_directories(ContentRoot() / "templates");
+        Write("templates/Good.json", R"({"template": {"name": "Good", "children": [{"name": "Child"}]}})");
+        Write("data/Fine.json", R"({"type": "Tests.Settings", "fields": {"count": 1}})");
+        Write("data/LoopA.json",
+              R"({"type": "Tests.Settings", "fields": {"count": 1, "fallback": "data/LoopB.json"}})");
+        Write("data/LoopB.json",
+              R"({"type": "Tests.Settings", "fields": {"count": 1, "fallback": "data/LoopA.json"}})");
+        ContentTest::SetUp();
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(
+            std::filesystem::temp_directory_path() / ("puffrun-bad-content-" + std::to_string(getpid())),
+            ignored);
+    }
+    void Write(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((ContentRoot() / path).parent_path());
+        std::ofstream(ContentRoot() / path) << text;
+    }
+};
+
+TEST_P(ContentErrorTest, StopsWithAPreciseMessage) {
+    const BadFile& bad = GetParam();
+    Write("bad.json", bad.text);
+    try {
+        engine->Content().LoadAsset("bad.json");
+        FAIL() << "loaded a bad file";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()), bad.message);
+    }
+    EXPECT_FALSE(engine->Content().IsCached("bad.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentErrorTest,
+    testing::Values(
+        BadFile{"MissingField", R"({"type": "Tests.Settings", "fields": {"flag": true}})",
+                "bad.json: /fields: missing field 'count' of Tests.Settings (expected an integer)"},
+        BadFile{"WrongKind", R"({"type": "Tests.Settings", "fields": {"count": "three"}})",
+                "bad.json: /fields/count: expected an integer, found a string"},
+        BadFile{"WrongKindInArray",
+                R"({"type": "Tests.Settings", "fields": {"count": 1, "levels": [1, 2.5]}})",
+                "bad.json: /fields/levels/1: expected an integer, found a number"},
+        BadFile{"NestedMissing",
+                R"({"type": "Tests.Settings", "fields": {"count": 1, "tunings": [{"steps": 1}]}})",
+                "bad.json: /fields/tunings/0: missing field 'strength' of testsupport::Tuning (expected a "
+                "number)"},
+        BadFile{"UnknownField", R"({"type": "Tests.Settings", "fields": {"count": 1, "speeed": 2}})",
+                "bad.json: /fields/speeed: unknown field 'speeed' of Tests.Settings (its fields: count, "
+                "flag, speed, "
+                "precise, title, size, offset, turn, tint, shape, levels, tuning, tunings, controller, "
+                "player, fallback)"},
+        BadFile{"BadEnum", R"({"type": "Tests.Settings", "fields": {"count": 1, "shape": "Cone"}})",
+                "bad.json: /fields/shape: expected one of Ball, Box, Capsule, found \"Cone\""},
+        BadFile{"UnknownDataType", R"({"type": "Tests.Nothing"})",
+                "bad.json: /type: unknown type 'Tests.Nothing'"},
+        BadFile{
+            "UnknownComponentType",
+            R"({"template": {"name": "T", "children": [{"name": "C", "components": [{"type": "Tests.Nope"}]}]}})",
+            "bad.json: /template/children/0/components/0/type: unknown component type 'Tests.Nope'"},
+        BadFile{"NotAComponent", R"({"template": {"components": [{"type": "Tests.Settings"}]}})",
+                "bad.json: /template/components/0/type: 'Tests.Settings' is not a component type"},
+        BadFile{"BrokenFileReference",
+                R"({"type": "Tests.Settings", "fields": {"count": 1, "fallback": "data/Gone.json"}})",
+                "bad.json: /fields/fallback: broken reference: no content file \"data/Gone.json\""},
+        BadFile{"WrongAssetKind",
+                R"({"type": "Tests.Settings", "fields": {"count": 1, "player": "data/Fine.json"}})",
+                "bad.json: /fields/player: \"data/Fine.json\" holds a data asset of type Tests.Settings, "
+                "expected "
+                "Engine.Template"},
+        BadFile{
+            "BrokenObjectPath",
+            R"({"template": {"components": [{"type": "Tests.Linker", "fields": {"target": "Body/Nope"}}]}})",
+            "bad.json: /template/components/0/fields/target: no object at path \"Body/Nope\" in this file"},
+        BadFile{
+            "MissingComponentAtPath",
+            R"({"template": {"components": [{"type": "Tests.Linker", "fields": {"recorder": "Child"}}],
+                    "children": [{"name": "Child"}]}})",
+            "bad.json: /template/components/0/fields/recorder: the object \"Child\" has no Tests.Recorder"},
+        BadFile{"TextExpected", R"({"type": "Tests.Settings", "fields": {"count": 1, "title": 5}})",
+                "bad.json: /fields/title: expected a string, found an integer"},
+        BadFile{
+            "BrokenTemplateInstance", R"({"scene": {"objects": [{"template": "templates/Gone.json"}]}})",
+            "bad.json: /scene/objects/0/template: broken reference: no content file \"templates/Gone.json\""},
+        BadFile{"UnknownObjectKey", R"({"template": {"name": "T", "postion": [0, 0, 0]}})",
+                "bad.json: /template/postion: unknown key 'postion' of an object (expected one of name, tag, "
+                "layer, "
+                "active, position, rotation, scale, components, children, template)"},
+        BadFile{"ShortVector", R"({"template": {"name": "T", "position": [0, 1]}})",
+                "bad.json: /template/position: expected an array of 3 numbers, found an array of 2"},
+        BadFile{"UnknownLayer", R"({"template": {"name": "T", "layer": "Nope"}})",
+                "bad.json: /template/layer: unknown layer \"Nope\""},
+        BadFile{"Cycle",
+                R"({"type": "Tests.Settings", "fields": {"count": 1, "fallback": "data/LoopA.json"}})",
+                "data/LoopB.json: /fields/fallback: reference cycle: bad.json -> data/LoopA.json -> "
+                "data/LoopB.json -> "
+                "data/LoopA.json"},
+        BadFile{"NotJson", R"({"type": "Tests.Settings", )",
+                "bad.json: not valid JSON: parse error at line 1, column 28: syntax error while parsing "
+                "object key - "
+                "unexpected end of input; expected string literal"},
+        BadFile{"NotAnObject", R"([1, 2])",
+                "bad.json: /: expected an object with \"type\", \"template\" or \"scene\", found an array"}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+}  // namespace
