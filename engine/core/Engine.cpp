@@ -122,7 +122,9 @@ void Engine::RunFrame(double seconds, double realSeconds) {
     for (int i = 0; i < steps; ++i) {
         time_.BeginPhysicsStep();
         RunPendingStarts();
+        RunHooks(FramePhase::BeforePhysicsStep);
         Dispatch(DispatchListId::PhysicsStep, &Component::OnPhysicsStep, "OnPhysicsStep");
+        RunHooks(FramePhase::PhysicsAnimation);
         RunHooks(FramePhase::PhysicsSimulation);
         routines_.ResumePhysicsStep();
         time_.EndPhysicsStep();

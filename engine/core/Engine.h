@@ -5,9 +5,10 @@
 //   1. the host's queued pointer input becomes this frame's input;
 //   2. OnFirstFrame of components enabled since the last frame;
 //   3. zero or more physics steps (fixed step length, capped per frame); each step runs
-//      OnFirstFrame of components that joined since, OnPhysicsStep, the PhysicsSimulation hooks
-//      (simulation, transforms written back, trigger callbacks), then routines waiting for a
-//      physics step;
+//      OnFirstFrame of components that joined since, the BeforePhysicsStep hooks (spline followers
+//      advance), OnPhysicsStep, the PhysicsAnimation hooks (animators that run in the physics
+//      step), the PhysicsSimulation hooks (simulation, transforms written back, trigger callbacks),
+//      then routines waiting for a physics step;
 //   4. the PointerDispatch hooks (the UI event system);
 //   5. OnFirstFrame of late joiners, OnUpdate, then routines waiting for the next frame, scaled
 //      timed waits, real-time waits and conditions;
@@ -42,7 +43,16 @@ class ContentDatabase;
 class Template;
 class Preferences;
 
-enum class FramePhase { PhysicsSimulation, PointerDispatch, Tweens, Animators, Render, Count };
+enum class FramePhase {
+    BeforePhysicsStep,
+    PhysicsAnimation,
+    PhysicsSimulation,
+    PointerDispatch,
+    Tweens,
+    Animators,
+    Render,
+    Count
+};
 
 // A piece of the engine that lives as long as the engine (physics world, tween engine, pools...).
 class EngineService {

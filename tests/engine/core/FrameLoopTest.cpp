@@ -38,6 +38,8 @@ Routine Waiter(const char* name, int kind) {
 
 TEST_F(FrameLoopTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     Hook(FramePhase::PhysicsSimulation, "simulate");
+    Hook(FramePhase::PhysicsAnimation, "physics-animators");
+    Hook(FramePhase::BeforePhysicsStep, "before-step");
     Hook(FramePhase::PointerDispatch, "pointer");
     Hook(FramePhase::Tweens, "tweens");
     Hook(FramePhase::Animators, "animators");
@@ -53,11 +55,12 @@ TEST_F(FrameLoopTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     Journal().clear();
 
     PhysicsStep();
-    EXPECT_THAT(Journal(), ElementsAre("A.OnFirstFrame", "Doomed.OnFirstFrame", "A.OnPhysicsStep",
-                                       "Doomed.OnPhysicsStep", "simulate", "physics-routine", "pointer",
-                                       "A.OnUpdate", "Doomed.OnUpdate", "frame-routine", "timed-routine",
-                                       "tweens", "animators", "A.OnLateUpdate", "Doomed.OnLateUpdate",
-                                       "render", "end-routine", "Doomed.OnDisable", "Doomed.OnDestroy"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("A.OnFirstFrame", "Doomed.OnFirstFrame", "before-step", "A.OnPhysicsStep",
+                            "Doomed.OnPhysicsStep", "physics-animators", "simulate", "physics-routine",
+                            "pointer", "A.OnUpdate", "Doomed.OnUpdate", "frame-routine", "timed-routine",
+                            "tweens", "animators", "A.OnLateUpdate", "Doomed.OnLateUpdate", "render",
+                            "end-routine", "Doomed.OnDisable", "Doomed.OnDestroy"));
     EXPECT_FALSE(doomed);
 }
 
