@@ -116,7 +116,8 @@ void Engine::RunFrame(double seconds, double realSeconds) {
     routines_.SetTimes(time_.GameTime(), time_.RealTime());
 
     input_.BeginFrame();  // 1
-    RunPendingStarts();   // 2
+    RunHooks(FramePhase::FrameStart);
+    RunPendingStarts();  // 2
 
     const int steps = time_.PhysicsStepsDue();  // 3
     for (int i = 0; i < steps; ++i) {
@@ -180,6 +181,23 @@ int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     int id = nextHookId_++;
     hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
     return id;
+}
+
+int Engine::AddPauseListener(std::function<void(bool)> listener) {
+    int id = nextHookId_++;
+    pauseListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+int Engine::AddQuitListener(std::function<void()> listener) {
+    int id = nextHookId_++;
+    quitListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Engine::RemoveListener(int id) {
+    std::erase_if(pauseListeners_, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(quitListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Engine::RemoveFrameHook(int id) {
@@ -392,6 +410,8 @@ void Engine::SendApplicationPause(bool paused) {
     lists_[ListIndex(DispatchListId::ApplicationPause)].ForEach([&](Component& component) {
         Guarded(component, "OnApplicationPause", [&] { component.OnApplicationPause(paused); });
     });
+    auto listeners = pauseListeners_;
+    for (auto& [id, listener] : listeners) listener(paused);
     if (paused && preferences_) preferences_->Save();
 }
 
@@ -400,6 +420,8 @@ void Engine::Shutdown() {
     shutDown_ = true;
     application_.SetQuitting();
     Dispatch(DispatchListId::ApplicationQuit, &Component::OnApplicationQuit, "OnApplicationQuit");
+    auto listeners = quitListeners_;
+    for (auto& [id, listener] : listeners) listener();
     scenes_->UnloadAll();
     ReleaseDead();
     if (preferences_) preferences_->Save();

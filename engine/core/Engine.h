@@ -2,7 +2,8 @@
 // The engine: scenes, the frame loop, time, routines, content and the application's facts.
 //
 // One frame (RunFrame), in this order:
-//   1. the host's queued pointer input becomes this frame's input;
+//   1. the host's queued pointer input becomes this frame's input, then the FrameStart hooks run
+//      (engine services finishing work from other threads);
 //   2. OnFirstFrame of components enabled since the last frame;
 //   3. zero or more physics steps (fixed step length, capped per frame); each step runs
 //      OnFirstFrame of components that joined since, the BeforePhysicsStep hooks (spline followers
@@ -32,6 +33,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/DispatchList.h"
+#include "engine/core/EngineService.h"
 #include "engine/core/Input.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -44,6 +46,7 @@ class Template;
 class Preferences;
 
 enum class FramePhase {
+    FrameStart,
     BeforePhysicsStep,
     PhysicsAnimation,
     PhysicsSimulation,
@@ -52,12 +55,6 @@ enum class FramePhase {
     Animators,
     Render,
     Count
-};
-
-// A piece of the engine that lives as long as the engine (physics world, tween engine, pools...).
-class EngineService {
-public:
-    virtual ~EngineService() = default;
 };
 
 struct EngineConfig {
@@ -102,6 +99,12 @@ public:
     // Frame hooks for engine services; they run in registration order within their phase.
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
+    // Engine services hear of pause and quit here (components override the callbacks instead).
+    // Pause listeners run after the components' OnApplicationPause; quit listeners after their
+    // OnApplicationQuit and before the scenes are destroyed.
+    int AddPauseListener(std::function<void(bool paused)> listener);
+    int AddQuitListener(std::function<void()> listener);
+    void RemoveListener(int id);
 
     // A service of type T, made on first use (T(Engine&) or T()).
     template <class T>
@@ -172,6 +175,8 @@ private:
         std::function<void()> run;
     };
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
+    std::vector<std::pair<int, std::function<void()>>> quitListeners_;
     int nextHookId_ = 1;
     struct Doomed {
         Ref<Object> target;

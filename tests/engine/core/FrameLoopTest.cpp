@@ -1,6 +1,7 @@
 // The order of one frame, physics steps per frame, time, and routines on components.
 #include <gtest/gtest.h>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "tests/support/EngineFixture.h"
@@ -156,6 +157,34 @@ TEST_F(FrameLoopTest, TimedWaitsUseScaledOrRealTime) {
     ASSERT_EQ(framesUntil.size(), 2u);
     EXPECT_EQ(framesUntil[0], 30) << "real time: 0.5 s";
     EXPECT_EQ(framesUntil[1], 60) << "half speed: 0.5 s of game time";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameLoopTest, EngineServicesHearOfPauseAndQuitAfterTheComponents) {
+    SceneObject::Create("A")->AddComponent<Recorder>();
+    engine->AddPauseListener(
+        [](bool paused) { Journal().push_back(paused ? "service paused" : "service resumed"); });
+    engine->AddQuitListener([] { Journal().push_back("service quits"); });
+    Journal().clear();
+    engine->SendApplicationPause(true);
+    engine->Shutdown();
+    EXPECT_THAT(Journal(), ElementsAre("A.OnApplicationPause(true)", "service paused", "A.OnApplicationQuit",
+                                       "service quits", "A.OnDisable", "A.OnDestroy"));
+}
+
+TEST_F(FrameLoopTest, DebugLinesLastTheirFrameOrTheirDuration) {
+    auto& lines = engine->Service<engine::DebugLines>();
+    Frame();
+    lines.Add({0, 0, 0}, {1, 0, 0}, {}, 0);
+    lines.Add({0, 0, 0}, {0, 1, 0}, {}, 0.1f);
+    EXPECT_EQ(lines.Lines().size(), 2u);
+    Frame();
+    EXPECT_EQ(lines.Lines().size(), 1u) << "the line of no duration was drawn once";
+    Frame(6);
+    EXPECT_EQ(lines.Lines().size(), 0u);
 }
 
 }  // namespace
