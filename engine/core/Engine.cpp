@@ -215,21 +215,21 @@ void Engine::RunPendingStarts() {
         Ref<Component> alive(&component);
         if (component.callbacks_ & kCallbackFirstFrame)
             Guarded(component, "OnFirstFrame", [&] { component.OnFirstFrame(); });
-        if (!alive || !component.enabledState_) return;
-        const uint32_t mask = component.callbacks_;
-        if (mask & kCallbackUpdate)
-            lists_[ListIndex(DispatchListId::Update)].Add(
-                &component, component.slots_[ListIndex(DispatchListId::Update)]);
-        if (mask & kCallbackLateUpdate)
-            lists_[ListIndex(DispatchListId::LateUpdate)].Add(
-                &component, component.slots_[ListIndex(DispatchListId::LateUpdate)]);
-        if (mask & kCallbackPhysicsStep)
-            lists_[ListIndex(DispatchListId::PhysicsStep)].Add(
-                &component, component.slots_[ListIndex(DispatchListId::PhysicsStep)]);
+        if (alive && component.enabledState_) JoinFrameLists(component);
     });
 }
 
 // ---- component lifecycle ----
+
+void Engine::JoinFrameLists(Component& component) {
+    const uint32_t mask = component.callbacks_;
+    auto join = [&](DispatchListId list) {
+        lists_[ListIndex(list)].Add(&component, component.slots_[ListIndex(list)]);
+    };
+    if (mask & kCallbackUpdate) join(DispatchListId::Update);
+    if (mask & kCallbackLateUpdate) join(DispatchListId::LateUpdate);
+    if (mask & kCallbackPhysicsStep) join(DispatchListId::PhysicsStep);
+}
 
 void Engine::CreateComponent(Component& component) {
     if (component.created_) return;
@@ -240,20 +240,10 @@ void Engine::CreateComponent(Component& component) {
 void Engine::EnableComponent(Component& component) {
     if (component.enabledState_) return;
     component.enabledState_ = true;
-    if (!component.started_) {
+    if (!component.started_)
         pendingStarts_.Add(&component, component.pendingStartSlot_);
-    } else {
-        const uint32_t mask = component.callbacks_;
-        if (mask & kCallbackUpdate)
-            lists_[ListIndex(DispatchListId::Update)].Add(
-                &component, component.slots_[ListIndex(DispatchListId::Update)]);
-        if (mask & kCallbackLateUpdate)
-            lists_[ListIndex(DispatchListId::LateUpdate)].Add(
-                &component, component.slots_[ListIndex(DispatchListId::LateUpdate)]);
-        if (mask & kCallbackPhysicsStep)
-            lists_[ListIndex(DispatchListId::PhysicsStep)].Add(
-                &component, component.slots_[ListIndex(DispatchListId::PhysicsStep)]);
-    }
+    else
+        JoinFrameLists(component);
     if (component.callbacks_ & kCallbackApplicationPause)
         lists_[ListIndex(DispatchListId::ApplicationPause)].Add(
             &component, component.slots_[ListIndex(DispatchListId::ApplicationPause)]);

@@ -154,6 +154,8 @@ private:
     void DestroyComponentNow(Component& component);
 
     void RunPendingStarts();
+    // The per-frame lists a started, enabled component belongs to.
+    void JoinFrameLists(Component& component);
     void Dispatch(DispatchListId list, void (Component::*callback)(), const char* name);
     void RunHooks(FramePhase phase);
     void ProcessDestroyQueue();
