@@ -32,7 +32,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!enabledState_) {
+    if (!owner_ || !owner_->ActiveInHierarchy() || IsBeingDestroyed()) {
         Log::Error("Routine couldn't be started because '" + Name() + "' (" + TypeName() + ") is inactive");
         return {};
     }

@@ -64,8 +64,9 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-    // Routines that live as long as this component is active: starting on an inactive component
-    // logs an error and returns an empty handle; disabling or destroying stops them all.
+    // Routines that live as long as the component's object is active: starting on an inactive
+    // object logs an error and returns an empty handle; deactivating the object or destroying the
+    // component stops them all. Disabling the component alone does not.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();

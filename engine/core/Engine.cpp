@@ -258,7 +258,6 @@ void Engine::DisableComponent(Component& component) {
     component.enabledState_ = false;
     pendingStarts_.Remove(component.pendingStartSlot_);
     for (int i = 0; i < ListIndex(DispatchListId::Count); ++i) lists_[i].Remove(component.slots_[i]);
-    if (component.routines_) component.routines_->StopAll();
     Guarded(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
@@ -296,8 +295,11 @@ void Engine::RunDeactivation(SceneObject& root) {
     CollectSubtree(root, objects);
     for (auto& object : objects) {
         if (!object || object->ActiveInHierarchy()) continue;
-        for (auto& component : ComponentsOf(*object))
+        for (auto& component : ComponentsOf(*object)) {
+            // Routines end with the object's activity, not with the component's enabled flag.
+            if (component && component->routines_) component->routines_->StopAll();
             if (component && component->enabledState_) DisableComponent(*component);
+        }
     }
 }
 
@@ -310,8 +312,10 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     object.SetActiveFlagsRecursive(false);
     for (auto& member : objects) {
         if (!member) continue;
-        for (auto& component : ComponentsOf(*member))
+        for (auto& component : ComponentsOf(*member)) {
+            if (component && component->routines_) component->routines_->StopAll();
             if (component && component->enabledState_) DisableComponent(*component);
+        }
     }
     for (auto& member : objects) {
         if (!member) continue;
@@ -323,6 +327,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     }
     if (!objects.front()) return;
     std::unique_ptr<SceneObject> doomed = object.Unlink();
+    if (!doomed) return;
     doomed->ForEachInHierarchy([](SceneObject& member) {
         member.MarkDead();
         for (size_t i = 0; i < member.ComponentCount(); ++i) member.GetComponentAt(i)->MarkDead();
@@ -349,6 +354,7 @@ void Engine::DestroyComponentNow(Component& component) {
         return;
     }
     Ref<Component> alive(&component);
+    if (component.routines_) component.routines_->StopAll();
     if (component.enabledState_) DisableComponent(component);
     if (!alive) return;
     component.MarkBeingDestroyed();

@@ -118,10 +118,13 @@ TEST_F(FrameLoopTest, ComponentRoutinesStopWithTheComponentAndCannotStartWhenIna
     engine::RoutineHandle handle = recorder->StartRoutine(CountFrames(frames));
     Frame(3);
     EXPECT_EQ(frames, 3);
+    recorder->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(frames, 4) << "disabling the component leaves its routines running";
     object->SetActive(false);
     EXPECT_FALSE(handle.IsRunning());
     Frame();
-    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(frames, 4);
 
     EXPECT_FALSE(recorder->StartRoutine(CountFrames(frames)).IsRunning());
     ASSERT_EQ(Errors().size(), 1u);
