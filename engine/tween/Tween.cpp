@@ -69,8 +69,23 @@ float Tween::EasedFraction(float cycleTime) const {
 
 void Tween::Kill(bool complete) {
     if (killed_) return;
-    if (complete && !completed_ && TargetAlive()) Goto(FullDuration());
+    if (complete && !completed_ && TargetAlive()) JumpToEnd();
     killed_ = true;
+}
+
+void Tween::JumpToEnd() {
+    if (!started_) {
+        started_ = true;
+        Startup();
+    }
+    // The end of the last loop; an endless tween ends as a forward play would.
+    const int cycle = loops_ < 0 ? 0 : loops_ - 1;
+    elapsed_ = FullDuration();
+    Render(loopType_ == LoopType::Yoyo && cycle % 2 == 1 ? 0 : duration_, cycle);
+    if (killed_) return;
+    if (onUpdate_) onUpdate_();
+    completed_ = true;
+    if (onComplete_) onComplete_();
 }
 
 bool Tween::Goto(float elapsed) {

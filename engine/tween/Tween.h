@@ -45,8 +45,9 @@ public:
     Tween& OnComplete(std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);
 
-    // Kill stops the tween where it is; with `complete` it first jumps to the end values and fires
-    // the completion callback. Complete() is Kill(true).
+    // Kill stops the tween where it is; with `complete` it first jumps to the end values (of the last
+    // loop; for endless loops, of a forward loop) and fires the completion callback. Complete() is
+    // Kill(true).
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
     void Pause() { paused_ = true; }
@@ -87,6 +88,7 @@ private:
     friend class Sequence;
     // Moves to `elapsed` seconds since the tween was made (delay included); true when at the end.
     bool Goto(float elapsed);
+    void JumpToEnd();
     void ResetForLoop() { completed_ = false; }
 
     TweenEngine* owner_;

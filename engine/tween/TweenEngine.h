@@ -10,6 +10,7 @@
 // Steady state does not allocate: advancing running tweens touches only memory they already own.
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -33,6 +34,17 @@ public:
                       float duration) {
         return Add(
             std::make_shared<ValueTween<T>>(*this, std::move(getter), std::move(setter), to, duration));
+    }
+    // A tween of a property of an engine object through its getter and setter members (or any
+    // callables taking the object), targeting the object:
+    //   tweens.Property<float>(group, &CanvasGroup::Alpha, &CanvasGroup::SetAlpha, 0, 0.3f)
+    template <class T, class C, class Get, class Set>
+    ValueTween<T>& Property(C& target, Get get, Set set, const T& to, float duration) {
+        auto& tween =
+            To<T>([&target, get] { return static_cast<T>(std::invoke(get, target)); },
+                  [&target, set](const T& value) { std::invoke(set, target, value); }, to, duration);
+        tween.SetTarget(&target);
+        return tween;
     }
     Sequence& NewSequence();
     OscillationTween& Punch(OscillationTween::Getter getter, OscillationTween::Setter setter,

@@ -3,15 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Template.h"
+#include "engine/content/TypeRegistration.h"
 #include "engine/core/SceneObject.h"
+#include "engine/tween/EaseNames.h"
 #include "engine/tween/TransformTweens.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine {
 namespace {
+
+// An authored ease, as a hand tutorial has one.
+struct EasedThing : Component {
+    Ease ease = Ease::Unset;
+    static void DeclareFields(FieldSet<EasedThing>& fields) { fields.Optional("ease", &EasedThing::ease); }
+};
 
 class TweenTest : public testsupport::EngineTest {
 protected:
@@ -180,6 +191,42 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     Advance(1);
     EXPECT_FLOAT_EQ(a, 0.5f);
     EXPECT_EQ(trace.size(), 4u);
+}
+
+TEST_F(TweenTest, CompletingEndlessAndYoyoTweensLandsOnAnEnd) {
+    float endless = 0, yoyo = 0;
+    int completions = 0;
+    Linear(endless, 1, 1).SetLoops(-1).OnComplete([&] { ++completions; });
+    Linear(yoyo, 1, 1).SetLoops(2, LoopType::Yoyo).SetDelay(3).OnComplete([&] { ++completions; });
+    Advance(0.5f);
+    EXPECT_EQ(Tweens().KillAll(true), 2);
+    EXPECT_FLOAT_EQ(endless, 1);
+    EXPECT_FLOAT_EQ(yoyo, 0);  // back where a yoyo of two loops ends
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(TweenTest, PropertyTweensReadAndWriteThroughMembers) {
+    auto* object = SceneObject::Create("Panel");
+    Transform& t = *object->GetTransform();
+    Tweens()
+        .Property<Vec3>(t, &Transform::LocalScale, &Transform::SetLocalScale, Vec3(3), 1)
+        .SetEase(Ease::Linear);
+    Advance(0.5f);
+    EXPECT_EQ(t.LocalScale(), Vec3(2));
+    EXPECT_TRUE(Tweens().IsTweening(&t));  // the object is the target
+}
+
+TEST_F(TweenTest, ContentNamesEasesAndRejectsUnknownOnes) {
+    RegisterType<EasedThing>("Test.EasedThing");
+    auto write = [&](const char* file, const char* ease) {
+        std::ofstream(dataDir / file) << R"({"template": {"name": "Hand", "components": [
+            {"type": "Test.EasedThing", "fields": {"ease": ")"
+                                      << ease << R"("}}]}})";
+        return (dataDir / file).string();
+    };
+    auto hand = engine->Content().Load<Template>(write("Good.json", "InOutSine"));
+    EXPECT_EQ(engine->Instantiate(*hand)->GetComponent<EasedThing>()->ease, Ease::InOutSine);
+    EXPECT_THROW(engine->Content().Load<Template>(write("Bad.json", "Wobbly")), ContentError);
 }
 
 TEST_F(TweenTest, IdentifierQueriesByIdAndByTarget) {
