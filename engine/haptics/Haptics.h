@@ -17,7 +17,7 @@ public:
     }
     void Vibrate() { Play(HapticPattern::Vibrate); }
 
-    // Null puts the quiet backend back. Returns the backend now in use.
+    // Returns the backend now in use; ResetBackend puts the quiet one back.
     template <class B>
     B& SetBackend(std::unique_ptr<B> backend) {
         B& ref = *backend;

@@ -15,9 +15,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/content/Template.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/loading/AssetHandle.h"
@@ -36,7 +38,7 @@ public:
     AssetHandle Load(const AssetReference& reference) {
         return Start(
             reference, false, [](const Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; },
-            TypeRegistry::NameOf<T>());
+            Describe<T>());
     }
     AssetHandle Instantiate(const AssetReference& reference);
 
@@ -52,6 +54,13 @@ public:
     void WaitForWorker();
 
 private:
+    template <class T>
+    static std::string Describe() {
+        if constexpr (std::is_same_v<T, Asset>) return "an asset";
+        if constexpr (std::is_same_v<T, Template>) return "a template";
+        if constexpr (std::is_same_v<T, SceneAsset>) return "a scene";
+        return "a data asset of type " + TypeRegistry::NameOf<T>();
+    }
     using State = AssetHandle::State;
     using Job = AssetHandle::Job;
 

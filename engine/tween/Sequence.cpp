@@ -37,7 +37,9 @@ Sequence& Sequence::Insert(float time, Tween& tween) {
     return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {
-    if (!Started()) duration_ += std::max(0.0f, seconds);
+    if (Started()) return *this;
+    lastStart_ = duration_;
+    duration_ += std::max(0.0f, seconds);
     return *this;
 }
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
@@ -47,6 +49,7 @@ Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
     if (Started()) return *this;
     time = std::max(0.0f, time);
     members_.push_back({time, nullptr, std::move(callback)});
+    lastStart_ = time;
     duration_ = std::max(duration_, time);
     return *this;
 }

@@ -17,7 +17,7 @@ public:
 
     // At the end of the timeline.
     Sequence& Append(Tween& tween);
-    // At the start time of the member added last (with Append, Join or Insert).
+    // At the start time of whatever was added last (tween, interval or callback).
     Sequence& Join(Tween& tween);
     Sequence& Insert(float time, Tween& tween);
     Sequence& AppendInterval(float seconds);

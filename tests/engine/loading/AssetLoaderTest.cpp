@@ -12,6 +12,7 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/Template.h"
+#include "engine/content/TypeRegistration.h"
 #include "engine/core/Scene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -145,7 +146,7 @@ TEST_F(AssetLoaderTest, FailuresCompleteWithAnErrorAndALogLine) {
         {"Missing.json", false, "no such content file"},
         {"Broken.json", false, "not valid JSON"},
         {"Strange.json", true, "colour"},
-        {"Level.json", false, "holds a scene, expected"},
+        {"Level.json", false, "holds a scene, expected a template"},
         {"Level.json", true, "holds a scene, expected a template"},
     };
     for (const auto& c : cases) {
@@ -164,6 +165,31 @@ TEST_F(AssetLoaderTest, FailuresCompleteWithAnErrorAndALogLine) {
         EXPECT_EQ(Errors()[0], "Asset load failed: " + handle.Error());
     }
     EXPECT_TRUE(Loader().Load<Template>("").IsDone());
+}
+
+// Holds a reference authored in content, as a system's field would.
+struct NeedsEffect : Component {
+    AssetReference effect;
+    static void DeclareFields(FieldSet<NeedsEffect>& fields) {
+        fields.Required("effect", &NeedsEffect::effect);
+    }
+};
+
+TEST_F(AssetLoaderTest, ReferencesAreAuthoredAsContentPaths) {
+    RegisterType<NeedsEffect>("Test.NeedsEffect");
+    auto holder =
+        engine->Content().Load<Template>(Write("Holder.json", R"({"template": {"name": "Holder",
+        "components": [{"type": "Test.NeedsEffect", "fields": {"effect": ")" +
+                                                                  Path("Board.json") + R"("}}]}})"));
+    auto* needs = engine->Instantiate(*holder)->GetComponent<NeedsEffect>();
+    AssetHandle handle = Loader().Instantiate(needs->effect);
+    Loader().WaitForWorker();
+    Frame();
+    ASSERT_NE(handle.Instance(), nullptr);
+    EXPECT_EQ(handle.Instance()->Name(), "Board");
+    EXPECT_THROW(engine->Content().Load<Template>(Write("Wrong.json", R"({"template": {"name": "W",
+        "components": [{"type": "Test.NeedsEffect", "fields": {"effect": 5}}]}})")),
+                 ContentError);
 }
 
 TEST_F(AssetLoaderTest, OperationsCompleteInTheOrderTheyStarted) {

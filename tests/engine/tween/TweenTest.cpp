@@ -110,7 +110,7 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
 }
 
 TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacks) {
-    float a = 0, b = 0, c = 0, d = 0;
+    float a = 0, b = 0, c = 0, d = 0, e = 0;
     auto& sequence = Tweens().NewSequence();
     sequence
         .Append(Linear(a, 1, 1).OnComplete([&] { trace.push_back("a"); }))            // 0..1
@@ -118,6 +118,7 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacks) {
         .Append(Linear(c, 1, 1).OnComplete([&] { trace.push_back("c"); }))            // 1..2
         .Insert(0.25f, Linear(d, 1, 0.5f).OnComplete([&] { trace.push_back("d"); }))  // 0.25..0.75
         .AppendInterval(0.5f)                                                         // 2..2.5
+        .Join(Linear(e, 1, 0.25f))                                                    // 2..2.25
         .AppendCallback([&] { trace.push_back("callback"); })
         .OnComplete([&] { trace.push_back("sequence"); });
     EXPECT_FLOAT_EQ(sequence.Duration(), 2.5f);
@@ -131,8 +132,10 @@ TEST_F(TweenTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacks) {
     EXPECT_FLOAT_EQ(c, 0.5f);
     EXPECT_FLOAT_EQ(d, 1);
     EXPECT_EQ(trace, (std::vector<std::string>{"b", "a", "d"}));
-    Advance(0.75f);  // at 2.25: c done, interval running
+    Advance(0.625f);  // at 2.125: c done, interval running and e joined to it
     EXPECT_EQ(trace.back(), "c");
+    EXPECT_FLOAT_EQ(e, 0.5f);
+    Advance(0.125f);
     EXPECT_FALSE(Tweens().IsTweening(TweenId()));  // an unset id matches nothing
     Advance(0.25f);
     EXPECT_EQ(trace, (std::vector<std::string>{"b", "a", "d", "c", "callback", "sequence"}));
