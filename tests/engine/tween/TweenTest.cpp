@@ -214,8 +214,15 @@ TEST_F(TweenTest, PropertyTweensReadAndWriteThroughMembers) {
     Tweens()
         .Property<Vec3>(t, &Transform::LocalScale, &Transform::SetLocalScale, Vec3(3), 1)
         .SetEase(Ease::Linear);
+    // One channel of a value, as an image's alpha is tweened.
+    Tweens()
+        .Property<float>(
+            t, [](const Transform& x) { return x.LocalPosition().y; },
+            [](Transform& x, float y) { x.SetLocalPosition(Vec3(x.LocalPosition().x, y, 0)); }, 4.0f, 1)
+        .SetEase(Ease::Linear);
     Advance(0.5f);
     EXPECT_EQ(t.LocalScale(), Vec3(2));
+    EXPECT_FLOAT_EQ(t.LocalPosition().y, 2);
     EXPECT_TRUE(Tweens().IsTweening(&t));  // the object is the target
 }
 
