@@ -70,7 +70,7 @@ void TweenEngine::SetCapacity(int tweens, int sequences) {
 }
 
 void TweenEngine::Update(float scaledSeconds, float unscaledSeconds) {
-    updating_ = true;
+    ++busy_;
     // Tweens made by callbacks during this pass start with the next one.
     const size_t count = running_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -84,8 +84,7 @@ void TweenEngine::Update(float scaledSeconds, float unscaledSeconds) {
         if (tween.Goto(tween.elapsed_ + (tween.unscaled_ ? unscaledSeconds : scaledSeconds)))
             tween.killed_ = true;
     }
-    updating_ = false;
-    Compact();
+    if (--busy_ == 0) Compact();
 }
 
 void TweenEngine::Compact() {
@@ -95,6 +94,7 @@ void TweenEngine::Compact() {
 }
 
 int TweenEngine::Kill(const TweenId& id, bool complete) {
+    ++busy_;
     int killed = 0;
     const size_t count = running_.size();
     for (size_t i = 0; i < count && i < running_.size(); ++i) {
@@ -104,11 +104,12 @@ int TweenEngine::Kill(const TweenId& id, bool complete) {
         tween->Kill(complete);
         ++killed;
     }
-    if (!updating_) Compact();
+    if (--busy_ == 0) Compact();
     return killed;
 }
 
 int TweenEngine::KillAll(bool complete) {
+    ++busy_;
     int killed = 0;
     const size_t count = running_.size();
     for (size_t i = 0; i < count && i < running_.size(); ++i) {
@@ -117,7 +118,7 @@ int TweenEngine::KillAll(bool complete) {
         tween->Kill(complete);
         ++killed;
     }
-    if (!updating_) Compact();
+    if (--busy_ == 0) Compact();
     return killed;
 }
 

@@ -90,7 +90,7 @@ private:
     int sequenceCount_ = 0;
     bool warnedTweens_ = false;
     bool warnedSequences_ = false;
-    bool updating_ = false;
+    int busy_ = 0;  // passes over running_ under way: finished tweens leave after the outermost
     uint32_t shakeSeed_ = 1;
 };
 

@@ -340,6 +340,22 @@ TEST_F(TweenTest, GrowingBeyondCapacityWorksAndWarnsOnce) {
                                   "Tween capacity exceeded: 2 sequences running, capacity 1; growing"}));
 }
 
+TEST_F(TweenTest, CompletionCallbacksThatKillOthersDoNotMakeAKillSkipTweens) {
+    std::vector<float> values(4, 0);
+    int completed = 0;
+    for (auto& v : values)
+        Linear(v, 1, 1).SetId("wave").OnComplete([&] {
+            ++completed;
+            Tweens().Kill("other");
+        });
+    float other = 0;
+    Linear(other, 1, 1).SetId("other");
+    EXPECT_EQ(Tweens().Kill("wave", true), 4);
+    EXPECT_EQ(completed, 4);
+    for (float v : values) EXPECT_FLOAT_EQ(v, 1);
+    EXPECT_FALSE(Tweens().IsTweening("other"));
+}
+
 TEST_F(TweenTest, CallbacksMayMakeAndKillTweens) {
     float a = 0, b = 0;
     Linear(a, 1, 1).OnComplete([&] {
