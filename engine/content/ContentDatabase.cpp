@@ -47,6 +47,11 @@ nlohmann::json ContentDatabase::ReadJson(std::string_view path) const {
 }
 
 std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path) {
+    if (auto it = cache_.find(Normalize(path)); it != cache_.end()) return it->second;
+    return LoadAsset(path, ReadJson(path));
+}
+
+std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, const nlohmann::json& document) {
     const std::string key = Normalize(path);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
@@ -59,7 +64,6 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path) {
         std::vector<std::string>& stack;
         ~PopOnExit() { stack.pop_back(); }
     } pop{loading_};
-    nlohmann::json document = ReadJson(path);
     auto asset = Parse(key, document);
     asset->SetPath(key);
     cache_.emplace(key, asset);

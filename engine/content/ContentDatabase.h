@@ -39,6 +39,9 @@ public:
                                "holds " + DescribeAsset(*asset) + ", expected another kind");
         return typed;
     }
+    // As LoadAsset, with the file's JSON already read (by the asset loader's worker thread): checks
+    // and caches it here, on the calling thread. A cached asset of that path is returned instead.
+    std::shared_ptr<Asset> LoadAsset(std::string_view path, const nlohmann::json& document);
     // Loads a file that the file being read refers to; a missing file or a cycle is reported at the
     // referring location.
     std::shared_ptr<Asset> LoadReferenced(std::string_view path, LoadContext& from);
