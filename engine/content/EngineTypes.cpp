@@ -3,6 +3,7 @@
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistration.h"
 #include "engine/core/Transform.h"
+#include "engine/spline/SplineTypes.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void RegisterEngineTypes() {
     RegisterType<Transform>("Engine.Transform");
     RegisterType<Template>("Engine.Template");
     RegisterType<SceneAsset>("Engine.SceneAsset");
+    RegisterSplineTypes();
 }
 
 }  // namespace engine

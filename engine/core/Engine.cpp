@@ -168,18 +168,25 @@ void Engine::Dispatch(DispatchListId list, void (Component::*callback)(), const 
 
 void Engine::RunHooks(FramePhase phase) {
     auto& hooks = hooks_[static_cast<int>(phase)];
+    ++runningHookPhases_;
     for (size_t i = 0; i < hooks.size(); ++i) {
+        Hook* hook = hooks[i].get();
+        if (hook->removed) continue;
         try {
-            hooks[i].run();
+            hook->run();
         } catch (const std::exception& error) {
             Log::Error(std::string(error.what()));
         }
+    }
+    if (--runningHookPhases_ == 0 && hooksRemoved_) {
+        for (auto& list : hooks_) std::erase_if(list, [](const auto& h) { return h->removed; });
+        hooksRemoved_ = false;
     }
 }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     int id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back({id, std::move(hook)});
+    hooks_[static_cast<int>(phase)].push_back(std::make_unique<Hook>(Hook{id, std::move(hook)}));
     return id;
 }
 
@@ -202,8 +209,13 @@ void Engine::RemoveListener(int id) {
 
 void Engine::RemoveFrameHook(int id) {
     for (auto& hooks : hooks_)
-        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id; }),
-                    hooks.end());
+        for (auto& hook : hooks)
+            if (hook->id == id) hook->removed = true;
+    hooksRemoved_ = true;
+    if (runningHookPhases_ == 0) {
+        for (auto& list : hooks_) std::erase_if(list, [](const auto& h) { return h->removed; });
+        hooksRemoved_ = false;
+    }
 }
 
 void Engine::RunPendingStarts() {

@@ -172,11 +172,16 @@ private:
     std::unique_ptr<Preferences> preferences_;
     DispatchList lists_[static_cast<int>(DispatchListId::Count)];
     DispatchList pendingStarts_;
+    // Hooks sit behind pointers so that a hook may add hooks (a service made on first use) or
+    // remove them while its phase runs; removed ones are dropped once no phase is running.
     struct Hook {
         int id;
         std::function<void()> run;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    std::vector<std::unique_ptr<Hook>> hooks_[static_cast<int>(FramePhase::Count)];
+    int runningHookPhases_ = 0;
+    bool hooksRemoved_ = false;
     std::vector<std::pair<int, std::function<void(bool)>>> pauseListeners_;
     std::vector<std::pair<int, std::function<void()>>> quitListeners_;
     int nextHookId_ = 1;

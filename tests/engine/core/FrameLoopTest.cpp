@@ -191,3 +191,23 @@ TEST_F(FrameLoopTest, DebugLinesLastTheirFrameOrTheirDuration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameLoopTest, AHookMayAddAndRemoveHooksWhileItsPhaseRuns) {
+    int added = 0, removedRuns = 0;
+    int victim = 0;
+    engine->AddFrameHook(FramePhase::Tweens, [&] {
+        if (added++ == 0) {
+            // Enough hooks to move the storage of the running one.
+            for (int i = 0; i < 64; ++i) engine->AddFrameHook(FramePhase::Tweens, [] {});
+            engine->RemoveFrameHook(victim);
+        }
+    });
+    victim = engine->AddFrameHook(FramePhase::Tweens, [&] { ++removedRuns; });
+    Frame(2);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(removedRuns, 0);
+}
+
+}  // namespace
