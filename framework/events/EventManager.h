@@ -2,7 +2,9 @@
 // The synchronous event bus: one handler list per event class (exactly that class, never a base or
 // a relative). Send calls the handlers on the sender's stack, last registered first, reading the
 // list again at each index: a handler may unregister itself (nobody is skipped or called twice) and
-// handlers registered during a send are first called by the next one. A handler that throws stops
+// handlers registered during a send are first called by the next one. A handler that removes
+// others shifts the entries below it, exactly as the index walk implies; indices past the end are
+// skipped. A handler that throws stops
 // the dispatch and the exception reaches the sender. Duplicates are allowed.
 #include <algorithm>
 #include <vector>
