@@ -15,12 +15,12 @@ void LevelSystem::SetDefaults() {
 
 void LevelSystem::Initialize() {
     BaseSystem::Initialize();
-    Events::EventManager::RegisterHandler(this, &LevelSystem::OnGameWon);
+    Events::EventManager::RegisterHandler<&LevelSystem::OnGameWon>(this);
 }
 
 void LevelSystem::DeInitialize() {
     StopAllRoutines();
-    Events::EventManager::UnregisterHandler(this, &LevelSystem::OnGameWon);
+    Events::EventManager::UnregisterHandler<&LevelSystem::OnGameWon>(this);
     BaseSystem::DeInitialize();
 }
 

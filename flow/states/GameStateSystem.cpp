@@ -14,12 +14,12 @@ namespace TolvarGames::GameStates {
 void GameStateSystem::Initialize() {
     BaseSystem::Initialize();
     InitializeState();
-    Events::EventManager::RegisterHandler(this, &GameStateSystem::OnLevelLoaded);
+    Events::EventManager::RegisterHandler<&GameStateSystem::OnLevelLoaded>(this);
 }
 
 void GameStateSystem::DeInitialize() {
     BaseSystem::DeInitialize();
-    Events::EventManager::UnregisterHandler(this, &GameStateSystem::OnLevelLoaded);
+    Events::EventManager::UnregisterHandler<&GameStateSystem::OnLevelLoaded>(this);
 }
 
 void GameStateSystem::PreSave() {

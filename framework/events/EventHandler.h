@@ -3,6 +3,7 @@
 // equal when target and method are, so unregistering with a freshly bound handler finds the one
 // registered earlier. Calling one costs an indirect call; nothing is allocated.
 #include <cstring>
+#include <type_traits>
 
 namespace TolvarGames::Events {
 
@@ -29,6 +30,17 @@ public:
         EventHandler handler;
         handler.StoreMethod(function);
         handler.call_ = &CallFunction;
+        return handler;
+    }
+
+    // The same, with the method fixed at compile time: the call is one indirect jump into a thunk that
+    // calls the method directly. Equal to no runtime-bound handler; two such handlers are equal when
+    // target and method are.
+    template <auto Method, class C>
+    static EventHandler Bind(C* target) {
+        EventHandler handler;
+        handler.target_ = const_cast<std::remove_const_t<C>*>(target);
+        handler.call_ = &CallFixed<C, Method>;
         return handler;
     }
 
@@ -60,6 +72,10 @@ private:
         M method;
         std::memcpy(&method, stored, sizeof(M));
         (static_cast<const C*>(target)->*method)(event);
+    }
+    template <class C, auto Method>
+    static void CallFixed(void* target, const unsigned char*, const E& event) {
+        (static_cast<C*>(target)->*Method)(event);
     }
     static void CallFunction(void*, const unsigned char* stored, const E& event) {
         void (*function)(const E&);

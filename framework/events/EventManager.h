@@ -20,6 +20,11 @@ public:
     static void RegisterHandler(const EventHandler<E>& handler) {
         EventHandlers<E>::Instance().handlers.push_back(handler);
     }
+    // The fastest form: RegisterHandler<&GameStateSystem::OnLevelLoaded>(this).
+    template <auto Method, class C>
+    static void RegisterHandler(C* target) {
+        RegisterHandler(EventHandler<EventOf<Method>>::template Bind<Method>(target));
+    }
     template <class E, class C>
     static void RegisterHandler(C* target, void (C::*method)(const E&)) {
         RegisterHandler(EventHandler<E>::Bind(target, method));
@@ -36,10 +41,16 @@ public:
     static void UnregisterHandler(C* target, void (C::*method)(const E&)) {
         UnregisterHandler(EventHandler<E>::Bind(target, method));
     }
+    template <auto Method, class C>
+    static void UnregisterHandler(C* target) {
+        UnregisterHandler(EventHandler<EventOf<Method>>::template Bind<Method>(target));
+    }
 
     template <class E>
     static void Send(const E& eventData) {
-        const auto& handlers = EventHandlers<E>::Instance().handlers;
+        // No first-use check here: the list is constant-initialised, so a send before any register
+        // finds it empty.
+        const auto& handlers = EventHandlers<E>::instance.handlers;
         for (size_t i = handlers.size(); i-- > 0;) {
             // Earlier handlers removed by a later one leave fewer entries than the index: skip on.
             if (i >= handlers.size()) continue;
@@ -50,16 +61,30 @@ public:
 
     template <class E>
     static size_t HandlerCount() {
-        return EventHandlers<E>::Instance().handlers.size();
+        return EventHandlers<E>::instance.handlers.size();
     }
 
 private:
+    template <class M>
+    struct MethodEvent;
+    template <class C, class E>
+    struct MethodEvent<void (C::*)(const E&)> {
+        using type = E;
+    };
+    template <class C, class E>
+    struct MethodEvent<void (C::*)(const E&) const> {
+        using type = E;
+    };
+    template <auto Method>
+    using EventOf = typename MethodEvent<decltype(Method)>::type;
+
     template <class E>
     struct EventHandlers {
         std::vector<EventHandler<E>> handlers;
+        static constinit inline EventHandlers instance{};
 
+        // Registers the reset of the list on first change.
         static EventHandlers& Instance() {
-            static EventHandlers instance;
             static const bool registered = engine::ProcessState::OnReset([] { instance.handlers.clear(); });
             (void)registered;
             return instance;

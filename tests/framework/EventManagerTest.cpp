@@ -70,6 +70,19 @@ TEST_F(EventManagerTest, HandlerIdentityIsTargetAndMethod) {
     EXPECT_THAT(calls, ElementsAre("B:on"));
 }
 
+TEST_F(EventManagerTest, CompileTimeBoundHandlersHaveTheSameIdentityRules) {
+    Listener a{"A"}, b{"B"};
+    EventManager::RegisterHandler<&Listener::OnSound>(&a);
+    EventManager::RegisterHandler<&Listener::OnSound>(&b);
+    EventManager::RegisterHandler(&a, &Listener::OnSound);
+    EventManager::UnregisterHandler<&Listener::OnSound>(&a);  // the first equal entry: the fixed-bound one
+    SendSound();
+    EXPECT_THAT(calls, ElementsAre("A:on", "B:on"));
+    EXPECT_EQ(EventManager::HandlerCount<SoundStatusChangedEvent>(), 2u);
+    EXPECT_FALSE(EventHandler<SoundStatusChangedEvent>::Bind<&Listener::OnSound>(&a) ==
+                 EventHandler<SoundStatusChangedEvent>::Bind(&a, &Listener::OnSound));
+}
+
 TEST_F(EventManagerTest, AHandlerRemovingItselfSkipsNobodyAndIsNotCalledAgain) {
     Listener a{"A"}, b{"B"}, c{"C"};
     b.during = [&] { EventManager::UnregisterHandler(&b, &Listener::OnSound); };
