@@ -1,5 +1,7 @@
 #include "flow/levels/LevelSystem.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/events/EventManager.h"
@@ -32,7 +34,8 @@ void LevelSystem::IncreaseLevel() {
     const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
     // Entry 0 is never reached by progression: after the last entry the run starts at entry 1.
     currentLevelNumber = currentLevelNumber < count - 1 ? currentLevelNumber + 1 : 1;
-    ++highestLevelNumber;
+    if (highestLevelNumber < std::numeric_limits<int>::max())
+        ++highestLevelNumber;  // a saved value may be any int
 }
 
 void LevelSystem::SetCurrentLevelNumberViaID(const std::string& levelId) {

@@ -1,5 +1,6 @@
 #include "flow/states/GameStateSystem.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Format.h"
@@ -10,6 +11,13 @@
 #include "util/StringExtentions.h"
 
 namespace TolvarGames::GameStates {
+
+namespace {
+// Counters come from a file anyone can edit; they stop at the top instead of wrapping.
+void CountUp(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
+}
+}  // namespace
 
 void GameStateSystem::Initialize() {
     BaseSystem::Initialize();
@@ -28,7 +36,7 @@ void GameStateSystem::PreSave() {
 }
 
 void GameStateSystem::StartGame() {
-    ++gamesStarted;
+    CountUp(gamesStarted);
     MoveToState<GamePlayingState>();
 }
 void GameStateSystem::PauseGame() {
@@ -38,11 +46,11 @@ void GameStateSystem::ResumeGame() {
     MoveToState<GamePlayingState>();
 }
 void GameStateSystem::WinGame() {
-    ++gamesWon;
+    CountUp(gamesWon);
     MoveToState<GameWonState>();
 }
 void GameStateSystem::FailGame() {
-    ++gamesFailed;
+    CountUp(gamesFailed);
     MoveToState<GameFailedState>();
 }
 void GameStateSystem::OnLevelLoaded(const Events::LevelLoadedEvent&) {

@@ -23,7 +23,8 @@ void AppSystem::Initialize() {
     SetFrameRate(std::nullopt);
     SetQuality();
     SetLogType();
-    // The tween engine's capacity (250 tweens, 100 sequences) is set here once the tween engine exists.
+    // Tween engine: initialise with its default options, capacity 250 tweens and 100 sequences (added
+    // when the tween engine lands).
     auto& application = engine::Application::Get();
     application.SetNeverSleep(true);
     application.SetSimulateMouseWithTouches(false);

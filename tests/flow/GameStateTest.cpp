@@ -197,6 +197,15 @@ TEST_F(GameStateTest, TheHistoryIsSavedWithOneEntryAndCanChooseTheStartUpState) 
     }
 }
 
+TEST_F(GameStateTest, CountersFromAnEditedSaveStopAtTheTop) {
+    WriteFile(SaveFile(), R"({"Tolvar.Game.GamesStarted": 2147483647, "Tolvar.Game.GamesWon": 2147483647})");
+    GameStateSystem* system = PlaceStates();
+    system->StartGame();
+    system->WinGame();
+    EXPECT_EQ(system->GamesStarted(), 2147483647);
+    EXPECT_EQ(system->GamesWon(), 2147483647);
+}
+
 TEST_F(GameStateTest, ASavedHistoryNamingNoKnownStateStartsInTheInitialState) {
     WriteFile(SaveFile(), R"({"Tolvar.Game.History": ["TolvarGames.GameStates.NoSuchState"]})");
     GameStateSystem* system = PlaceStates({}, true);
