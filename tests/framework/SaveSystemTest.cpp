@@ -89,6 +89,19 @@ TEST_F(SaveSystemTest, AFirstRunKeepsTheDefaultsForTheWholeRunAlsoAfterPauseAndR
     EXPECT_EQ(keeper->postLoads, 0);
 }
 
+TEST_F(SaveSystemTest, ResumeReadsTheFileAgainAndEverySystemReloads) {
+    WriteFile(SaveFile(), R"({"Tolvar.Test.Level": 2})");
+    KeeperSystem* keeper = Keeper();
+    ASSERT_EQ(keeper->level, 2);
+    keeper->level = 8;
+    engine->SendApplicationPause(true);
+    WriteFile(SaveFile(), R"({"Tolvar.Test.Level": 11})");  // changed while in the background
+    keeper->level = 0;
+    engine->SendApplicationPause(false);
+    EXPECT_EQ(keeper->level, 11);
+    EXPECT_EQ(keeper->postLoads, 2);
+}
+
 TEST_F(SaveSystemTest, EveryKindComesBackUnchangedInBothFormats) {
     for (SaveFormat format : {SaveFormat::JSON, SaveFormat::Binary}) {
         SCOPED_TRACE(format == SaveFormat::JSON ? "JSON" : "Binary");
