@@ -28,7 +28,7 @@ public:
                                                 engine::TypeRegistry::NameOf<T>()));
             return nullptr;
         }
-        std::lock_guard<std::mutex> lock(LockObject());
+        std::lock_guard<std::recursive_mutex> lock(LockObject());
         if (!state.instance) {
             CreateInstance();
         } else if (!state.isInitialized) {
@@ -84,8 +84,9 @@ private:
         (void)registered;
         return flags;
     }
-    static std::mutex& LockObject() {
-        static std::mutex lock;
+    // Recursive: an Initialize run under the lock may read Instance() again.
+    static std::recursive_mutex& LockObject() {
+        static std::recursive_mutex lock;
         return lock;
     }
 
