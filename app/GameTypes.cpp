@@ -1,11 +1,14 @@
 #include "app/GameTypes.h"
 
 #include "engine/content/EngineTypes.h"
+#include "flow/FlowTypes.h"
 
 namespace puffrun {
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
+    // The framework core, the game states and the level progression.
+    TolvarGames::GameStates::RegisterFlowTypes();
 }
 
 }  // namespace puffrun

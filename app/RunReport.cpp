@@ -1,8 +1,35 @@
 #include "app/RunReport.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/TypeRegistry.h"
+#include "flow/levels/LevelSystem.h"
+#include "flow/states/GameStateSystem.h"
+#include "framework/Tolvar.h"
+#include "util/StringExtentions.h"
 
 namespace puffrun {
+
+namespace {
+// Only systems that are running are read: the report never brings one up.
+void AddFrameworkSections(nlohmann::json& report) {
+    using TolvarGames::Core::Tolvar;
+    if (auto* states = Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>()) {
+        if (!states->GameStateHistory().empty())
+            report["state"] =
+                TolvarGames::Utilities::StringExtentions::GetLastType(states->GameStateHistory().back());
+        report["counters"] = {{"gamesStarted", states->GamesStarted()},
+                              {"gamesWon", states->GamesWon()},
+                              {"gamesFailed", states->GamesFailed()}};
+    }
+    if (auto* levels = Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>()) {
+        nlohmann::json level = {{"current", levels->CurrentLevelNumber()},
+                                {"highest", levels->HighestLevelNumber()}};
+        level["id"] =
+            levels->CurrentLevel() ? nlohmann::json(levels->CurrentLevel()->ID()) : nlohmann::json();
+        report["level"] = level;
+    }
+}
+}  // namespace
 
 nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats) {
     (void)engine;
@@ -11,6 +38,7 @@ nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& st
     report["physicsSteps"] = stats.physicsSteps;
     report["gameSeconds"] = stats.gameSeconds;
     report["wallSeconds"] = stats.wallSeconds;
+    AddFrameworkSections(report);
     return report;
 }
 

@@ -1,0 +1,95 @@
+#pragma once
+// The synchronous event bus: one handler list per event class (exactly that class, never a base or
+// a relative). Send calls the handlers on the sender's stack, last registered first, reading the
+// list again at each index: a handler may unregister itself (nobody is skipped or called twice) and
+// handlers registered during a send are first called by the next one. A handler that removes
+// others shifts the entries below it, exactly as the index walk implies; indices past the end are
+// skipped. A handler that throws stops
+// the dispatch and the exception reaches the sender. Duplicates are allowed.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/ProcessState.h"
+#include "framework/events/EventHandler.h"
+
+namespace TolvarGames::Events {
+
+class EventManager {
+public:
+    template <class E>
+    static void RegisterHandler(const EventHandler<E>& handler) {
+        EventHandlers<E>::Instance().handlers.push_back(handler);
+    }
+    // The fastest form: RegisterHandler<&GameStateSystem::OnLevelLoaded>(this).
+    template <auto Method, class C>
+    static void RegisterHandler(C* target) {
+        RegisterHandler(EventHandler<EventOf<Method>>::template Bind<Method>(target));
+    }
+    template <class E, class C>
+    static void RegisterHandler(C* target, void (C::*method)(const E&)) {
+        RegisterHandler(EventHandler<E>::Bind(target, method));
+    }
+
+    // Removes the first entry equal to `handler`; nothing when there is none.
+    template <class E>
+    static void UnregisterHandler(const EventHandler<E>& handler) {
+        auto& handlers = EventHandlers<E>::Instance().handlers;
+        auto found = std::find(handlers.begin(), handlers.end(), handler);
+        if (found != handlers.end()) handlers.erase(found);
+    }
+    template <class E, class C>
+    static void UnregisterHandler(C* target, void (C::*method)(const E&)) {
+        UnregisterHandler(EventHandler<E>::Bind(target, method));
+    }
+    template <auto Method, class C>
+    static void UnregisterHandler(C* target) {
+        UnregisterHandler(EventHandler<EventOf<Method>>::template Bind<Method>(target));
+    }
+
+    template <class E>
+    static void Send(const E& eventData) {
+        // No first-use check here: the list is constant-initialised, so a send before any register
+        // finds it empty.
+        const auto& handlers = EventHandlers<E>::instance.handlers;
+        for (size_t i = handlers.size(); i-- > 0;) {
+            // Earlier handlers removed by a later one leave fewer entries than the index: skip on.
+            if (i >= handlers.size()) continue;
+            const EventHandler<E> handler = handlers[i];  // the list may change during the call
+            handler(eventData);
+        }
+    }
+
+    template <class E>
+    static size_t HandlerCount() {
+        return EventHandlers<E>::instance.handlers.size();
+    }
+
+private:
+    template <class M>
+    struct MethodEvent;
+    template <class C, class E>
+    struct MethodEvent<void (C::*)(const E&)> {
+        using type = E;
+    };
+    template <class C, class E>
+    struct MethodEvent<void (C::*)(const E&) const> {
+        using type = E;
+    };
+    template <auto Method>
+    using EventOf = typename MethodEvent<decltype(Method)>::type;
+
+    template <class E>
+    struct EventHandlers {
+        std::vector<EventHandler<E>> handlers;
+        static constinit inline EventHandlers instance{};
+
+        // Registers the reset of the list on first change.
+        static EventHandlers& Instance() {
+            static const bool registered = engine::ProcessState::OnReset([] { instance.handlers.clear(); });
+            (void)registered;
+            return instance;
+        }
+    };
+};
+
+}  // namespace TolvarGames::Events

@@ -1,0 +1,64 @@
+// The authored initial scene brings the framework up, and a broken content file stops it precisely.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/content/ContentError.h"
+#include "flow/levels/LevelSystem.h"
+#include "tests/flow/FlowFixture.h"
+
+using TolvarGames::Core::Tolvar;
+
+namespace {
+
+class InitialSceneTest : public testsupport::FlowTest {
+protected:
+    std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
+};
+
+TEST_F(InitialSceneTest, TheInitialSceneBringsUpTheFrameworkSystemsWithTheirData) {
+    engine->LoadProjectSettings();
+    engine->Scenes().LoadScene(engine->Scenes().BuildList().front());
+    Frame(2);
+    EXPECT_TRUE(Tolvar::HasInstance());
+    auto* app = Tolvar::FindSystem<TolvarGames::App::AppSystem>();
+    auto* states = Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>();
+    auto* levels = Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>();
+    ASSERT_TRUE(app && states && levels);
+    EXPECT_TRUE(app->appSettings);
+    EXPECT_EQ(states->gameStates.size(), 6u);
+    EXPECT_TRUE(states->IsGameInitialState());
+    ASSERT_TRUE(levels->GetAllLevels());
+    EXPECT_EQ(levels->GetAllLevels()->Levels.size(), 5u);
+    EXPECT_EQ(levels->CurrentLevelNumber(), 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+
+    host->End();  // pause, then quit: the save and its backup are written
+    auto saved = nlohmann::json::parse(ReadFile(SaveFile()));
+    for (const char* key :
+         {"Tolvar.Level.CurrentLevelNumber", "Tolvar.Level.HighestLevelNumber", "Tolvar.Game.GamesStarted",
+          "Tolvar.Game.GamesWon", "Tolvar.Game.GamesFailed", "Tolvar.Game.IsNewUser", "Tolvar.Game.History"})
+        EXPECT_TRUE(saved.contains(key)) << key;
+    EXPECT_EQ(saved["Tolvar.Game.History"],
+              nlohmann::json::array({"TolvarGames.GameStates.GameInitialState"}));
+}
+
+TEST_F(InitialSceneTest, EveryStateAssetNeedsItsDelay) {
+    const auto copy = dataDir / "content";
+    std::filesystem::copy(PUFFRUN_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
+    std::ofstream(copy / "states/GameWonState.json")
+        << R"({"type": "TolvarGames.GameStates.GameWonState", "fields": {}})";
+    engine::ContentDatabase content(copy);
+    try {
+        content.LoadAsset("scenes/Init.json");
+        FAIL() << "a state without its delay loaded";
+    } catch (const engine::ContentError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("states/GameWonState.json"));
+        EXPECT_THAT(
+            error.what(),
+            testing::HasSubstr("missing field 'delayForNextState' of TolvarGames.GameStates.GameWonState"));
+    }
+}
+
+}  // namespace
