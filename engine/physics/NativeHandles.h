@@ -1,0 +1,44 @@
+#pragma once
+// What bodies, colliders and joints are inside the physics library. Only the .cpp files of this
+// folder use these; the library's classes are merely declared here.
+#include <memory>
+
+#include "engine/core/Types.h"
+
+class btRigidBody;
+class btCompoundShape;
+class btCollisionShape;
+class btCollisionObject;
+class btTypedConstraint;
+
+namespace engine {
+
+struct NativeBody {
+    NativeBody();
+    ~NativeBody();
+    std::unique_ptr<btCollisionShape> empty;  // the shape while the body has no collider
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    bool shapeDirty = true;  // the compound must be rebuilt from the colliders
+    bool massDirty = true;   // mass or inertia must be recomputed
+};
+
+struct NativeCollider {
+    NativeCollider();
+    ~NativeCollider();
+    std::unique_ptr<btCollisionShape> shape;
+    // Static colliders and triggers stand alone; colliders of a body are children of its compound.
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    Vec3 syncedPosition{0};
+    Quat syncedRotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+};
+
+struct NativeJoint {
+    NativeJoint();
+    ~NativeJoint();
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+}  // namespace engine
