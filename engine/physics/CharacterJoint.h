@@ -2,7 +2,8 @@
 // A ragdoll joint between the body on this object and a connected body (or the world when none):
 // a twist about `axis` between a low and a high limit, and a swing about `swingAxis` (swing 1) and
 // about axis x swingAxis (swing 2), each up to its limit. Limits are soft and may be changed every
-// physics step (at most 179 degrees; 177 leaves a bone practically free). Bounciness and the limit
+// physics step (at most 179 degrees; when every limit is 170 or more, as the loose 177 set is, the
+// joint is a plain ball joint and the bone turns freely). Bounciness and the limit
 // springs soften the limits; the contact distance is kept for content but the solver needs none.
 // The joint is built (or rebuilt after a change of body, axes or anchors) at the next physics step.
 #include "engine/content/Fields.h"

@@ -39,6 +39,12 @@ struct NativeJoint {
     NativeJoint();
     ~NativeJoint();
     std::unique_ptr<btTypedConstraint> constraint;
+    // The joint frames fixed when the joint was built, in each body's space: they define the rest
+    // pose, so a constraint made anew later uses the same ones.
+    Vec3 pivotA{0}, pivotB{0};
+    Quat basisA{1, 0, 0, 0}, basisB{1, 0, 0, 0};
+    bool connectedToWorld = false;
+    bool free = false;  // all limits loose: a plain ball joint
 };
 
 }  // namespace engine

@@ -364,6 +364,16 @@ void PhysicsWorld::SettleJoints() {
     }
 }
 
+namespace {
+constexpr float kFreeLimit = 170;  // degrees; limits at or above it leave that motion free
+
+bool AllLimitsLoose(const SoftJointLimit& low, const SoftJointLimit& high, const SoftJointLimit& swing1,
+                    const SoftJointLimit& swing2) {
+    return low.limit <= -kFreeLimit && high.limit >= kFreeLimit && swing1.limit >= kFreeLimit &&
+           swing2.limit >= kFreeLimit;
+}
+}  // namespace
+
 void PhysicsWorld::BuildJoint(CharacterJoint& joint) {
     DestroyJoint(joint);
     Rigidbody* own = joint.GetComponent<Rigidbody>();
@@ -386,41 +396,66 @@ void PhysicsWorld::BuildJoint(CharacterJoint& joint) {
     Quat ownRotation = transform->Rotation();
     Vec3 anchorWorld = transform->TransformPoint(joint.anchor_);
     Quat frameWorld = ownRotation * basis;
-    btTransform frameA = Pose(glm::inverse(ownRotation) * (anchorWorld - ownPosition), basis);
 
-    btRigidBody* bodyB = connected ? connected->native_->body.get() : &btTypedConstraint::getFixedBody();
-    btTransform frameB;
+    auto* native = new NativeJoint();
+    native->pivotA = glm::inverse(ownRotation) * (anchorWorld - ownPosition);
+    native->basisA = basis;
     if (connected) {
         Transform* other = connected->GetTransform();
         Quat otherInverse = glm::inverse(other->Rotation());
         if (joint.autoConfigureConnectedAnchor_)
             joint.connectedAnchor_ = other->InverseTransformPoint(anchorWorld);
         Vec3 connectedWorld = other->TransformPoint(joint.connectedAnchor_);
-        frameB = Pose(otherInverse * (connectedWorld - other->Position()), otherInverse * frameWorld);
+        native->pivotB = otherInverse * (connectedWorld - other->Position());
+        native->basisB = otherInverse * frameWorld;
     } else {
         if (joint.autoConfigureConnectedAnchor_) joint.connectedAnchor_ = anchorWorld;
-        frameB = Pose(joint.connectedAnchor_, frameWorld);
+        native->pivotB = joint.connectedAnchor_;
+        native->basisB = frameWorld;
+        native->connectedToWorld = true;
     }
-    auto constraint = std::make_unique<btConeTwistConstraint>(*own->native_->body, *bodyB, frameA, frameB);
-    auto* native = new NativeJoint();
-    native->constraint = std::move(constraint);
     joint.native_ = native;
+    joint.appliedTwistOffset_ = 0;
     joint.limitsDirty_ = true;
     ApplyJointLimits(joint);
+}
+
+void PhysicsWorld::MakeConstraint(CharacterJoint& joint) {
+    NativeJoint& native = *joint.native_;
+    if (native.constraint) native_->world.removeConstraint(native.constraint.get());
+    btRigidBody& bodyA = *joint.GetComponent<Rigidbody>()->native_->body;
+    btRigidBody& bodyB =
+        native.connectedToWorld ? btTypedConstraint::getFixedBody() : *joint.ConnectedBody()->native_->body;
+    if (native.free) {
+        native.constraint =
+            std::make_unique<btPoint2PointConstraint>(bodyA, bodyB, ToBt(native.pivotA), ToBt(native.pivotB));
+    } else {
+        native.constraint = std::make_unique<btConeTwistConstraint>(
+            bodyA, bodyB, Pose(native.pivotA, native.basisA), Pose(native.pivotB, native.basisB));
+        joint.appliedTwistOffset_ = 0;
+    }
     // Jointed bones do not collide with each other.
-    native_->world.addConstraint(native->constraint.get(), true);
+    native_->world.addConstraint(native.constraint.get(), true);
 }
 
 void PhysicsWorld::DestroyJoint(CharacterJoint& joint) {
     if (!joint.native_) return;
-    native_->world.removeConstraint(joint.native_->constraint.get());
+    if (joint.native_->constraint) native_->world.removeConstraint(joint.native_->constraint.get());
     delete joint.native_;
     joint.native_ = nullptr;
 }
 
 void PhysicsWorld::ApplyJointLimits(CharacterJoint& joint) {
     joint.limitsDirty_ = false;
-    auto& cone = static_cast<btConeTwistConstraint&>(*joint.native_->constraint);
+    NativeJoint& native = *joint.native_;
+    bool free =
+        AllLimitsLoose(joint.lowTwistLimit_, joint.highTwistLimit_, joint.swing1Limit_, joint.swing2Limit_);
+    if (!native.constraint || free != native.free) {
+        native.free = free;
+        MakeConstraint(joint);
+    }
+    if (free) return;
+    auto& cone = static_cast<btConeTwistConstraint&>(*native.constraint);
     constexpr float kRadians = 3.14159265f / 180.0f;
     auto clampAngle = [](float degrees) { return std::clamp(degrees, 0.0f, 179.0f); };
     float low = std::clamp(joint.lowTwistLimit_.limit, -179.0f, 179.0f);
@@ -428,13 +463,12 @@ void PhysicsWorld::ApplyJointLimits(CharacterJoint& joint) {
     if (high < low) std::swap(low, high);
     // Bullet's twist range is symmetric: turn this body's frame to the middle of the range.
     float middle = 0.5f * (low + high);
-    btTransform frameA = cone.getAFrame();
-    btTransform frameB = cone.getBFrame();
-    btQuaternion base =
-        frameA.getRotation() * btQuaternion(btVector3(1, 0, 0), -joint.appliedTwistOffset_ * kRadians);
-    frameA.setRotation(base * btQuaternion(btVector3(1, 0, 0), middle * kRadians));
-    joint.appliedTwistOffset_ = middle;
-    cone.setFrames(frameA, frameB);
+    if (middle != joint.appliedTwistOffset_) {
+        btTransform frameA = Pose(native.pivotA, native.basisA);
+        frameA.setRotation(frameA.getRotation() * btQuaternion(btVector3(1, 0, 0), middle * kRadians));
+        cone.setFrames(frameA, cone.getBFrame());
+        joint.appliedTwistOffset_ = middle;
+    }
     float bounciness = std::clamp(std::max({joint.lowTwistLimit_.bounciness, joint.highTwistLimit_.bounciness,
                                             joint.swing1Limit_.bounciness, joint.swing2Limit_.bounciness}),
                                   0.0f, 1.0f);

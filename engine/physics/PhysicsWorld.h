@@ -76,6 +76,7 @@ private:
     void UpdateMass(Rigidbody& body);
     void SettleJoints();
     void BuildJoint(CharacterJoint& joint);
+    void MakeConstraint(CharacterJoint& joint);
     void DestroyJoint(CharacterJoint& joint);
     void ApplyJointLimits(CharacterJoint& joint);
     void BeforeStep(float seconds);
