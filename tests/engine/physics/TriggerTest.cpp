@@ -183,3 +183,24 @@ TEST_F(PhysicsTest, WithoutASettingsFileEverythingCollidesUnderEarthGravity) {
 }
 
 }  // namespace
+
+namespace {
+
+// The project's own settings: bones of the character pass through each other.
+class ProjectPhysicsTest : public testsupport::EngineTest {
+protected:
+    std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
+};
+
+TEST_F(ProjectPhysicsTest, TheProjectsSettingsLoadAndKeepBonesApart) {
+    engine->LoadProjectSettings();
+    engine::RegisterPhysicsTypes();
+    auto& world = engine->Service<engine::PhysicsWorld>();
+    int bones = engine->Content().LayerIndex("Bones");
+    ASSERT_GE(bones, 0);
+    EXPECT_FALSE(world.LayersCollide(bones, bones));
+    EXPECT_TRUE(world.LayersCollide(bones, engine->Content().LayerIndex("Default")));
+    EXPECT_EQ(world.Gravity(), Vec3(0, -9.81f, 0));
+}
+
+}  // namespace
