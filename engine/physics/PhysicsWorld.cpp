@@ -178,6 +178,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     native_->filter.layers = &layers_;
     native_->world.getPairCache()->setOverlapFilterCallback(&native_->filter);
     native_->world.setGravity(ToBt(gravity_));
+    // Static colliders and triggers refresh their bounds when they move (see BeforeStep), so the
+    // world need not recompute every one of them each step.
+    native_->world.setForceUpdateAllAabbs(false);
     hook_ = engine.AddFrameHook(FramePhase::PhysicsSimulation,
                                 [this] { Step(engine_.GetTime().PhysicsStepSeconds()); });
 }
@@ -461,11 +464,12 @@ void PhysicsWorld::ApplyJointLimits(CharacterJoint& joint) {
     float low = std::clamp(joint.lowTwistLimit_.limit, -179.0f, 179.0f);
     float high = std::clamp(joint.highTwistLimit_.limit, -179.0f, 179.0f);
     if (high < low) std::swap(low, high);
-    // Bullet's twist range is symmetric: turn this body's frame to the middle of the range.
+    // Bullet's twist range is symmetric: turn this body's frame to the middle of the range. Bullet
+    // measures the connected body's twist against this one, hence the minus.
     float middle = 0.5f * (low + high);
     if (middle != joint.appliedTwistOffset_) {
         btTransform frameA = Pose(native.pivotA, native.basisA);
-        frameA.setRotation(frameA.getRotation() * btQuaternion(btVector3(1, 0, 0), middle * kRadians));
+        frameA.setRotation(frameA.getRotation() * btQuaternion(btVector3(1, 0, 0), -middle * kRadians));
         cone.setFrames(frameA, cone.getBFrame());
         joint.appliedTwistOffset_ = middle;
     }

@@ -76,6 +76,17 @@ TEST_F(CharacterJointTest, SmallLimitsHoldAgainstTwistAndSwing) {
     EXPECT_NEAR(glm::length(bone->GetTransform()->TransformPoint(Vec3(0, 1, 0))), 0, 0.05f);
 }
 
+TEST_F(CharacterJointTest, AnUnevenTwistRangeHoldsAtBothEnds) {
+    Build(20, 30);
+    joint->SetLowTwistLimit(SoftJointLimit{-10, 0, 0});
+    joint->SetHighTwistLimit(SoftJointLimit{60, 0, 0});
+    // Turning about +axis (right-handed) runs into the high limit, about -axis into the low one.
+    EXPECT_NEAR(Drive(Vec3(0, 1, 0)), 60, kTolerance);
+    bone->GetTransform()->SetPositionAndRotation(Vec3(0, -1, 0), Quat(1, 0, 0, 0));
+    bone->SetAngularVelocity(Vec3(0));
+    EXPECT_NEAR(Drive(Vec3(0, -1, 0)), 10, kTolerance);
+}
+
 TEST_F(CharacterJointTest, LimitsOf177DegreesLeaveTheBoneFree) {
     Build(177, 177);
     EXPECT_GT(Drive(Vec3(0, 1, 0), 10), 150) << "twist";
