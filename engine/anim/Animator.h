@@ -46,6 +46,9 @@ public:
 
     // Parameters back to their defaults and the default state from its start.
     void ResetToDefaults();
+    // Finds the animated bones and components again at the next update (after the hierarchy
+    // below the animator changed); parameters and state are kept.
+    void Rebind() { bound_ = false; }
 
     // The state playing (the one faded to, during a cross-fade); empty without a controller.
     std::string CurrentStateName() const;

@@ -88,6 +88,11 @@ void Rigidbody::ApplyMassProperties() {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
     } else {
+        if (rb.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) {
+            // The velocity Bullet derived from the last kinematic move is not the body's own.
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+        }
         rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         btVector3 inertia(0.1f * mass_, 0.1f * mass_, 0.1f * mass_);  // a ball of radius 0.5
         if (!colliders_.empty()) rb.getCollisionShape()->calculateLocalInertia(mass_, inertia);

@@ -182,7 +182,7 @@ TEST_F(AnimatorTest, AnAnimatorDestroyedDuringThePassIsSkipped) {
     Animator* first = Rig("anim/Kill.ctrl.json");
     Animator* second = Rig("anim/Body.json");
     first->GetSceneObject()->AddComponent<Killer>()->victim = second->GetSceneObject();
-    first->SetController(first->Controller());  // bind again, now that the killer is there
+    first->Rebind();  // the killer came after the animator
     Frame(2);
     EXPECT_EQ(engine->Service<engine::AnimatorUpdater>().Count(), 1u);
     EXPECT_TRUE(Errors().empty());

@@ -149,6 +149,28 @@ TEST_F(PhysicsTest, FrozenAxesStayFrozenUnderForcesTorquesAndGravity) {
     }
 }
 
+TEST_F(PhysicsTest, ABodySwitchesBetweenKinematicAndDynamicAtRunTime) {
+    // Direct following and back: kinematic moves, then forces and gravity again.
+    Rigidbody* bone = Ball("Bone", Vec3(0, 10, 0));
+    PhysicsStep(10);
+    float falling = bone->Velocity().y;
+    ASSERT_LT(falling, 0);
+    bone->SetCollisionDetection(engine::CollisionDetectionMode::ContinuousSpeculative);
+    bone->SetKinematic(true);
+    Vec3 held = bone->GetTransform()->Position();
+    PhysicsStep(5);
+    EXPECT_EQ(bone->GetTransform()->Position(), held);
+    bone->MovePosition(held + Vec3(0, 1, 0));
+    PhysicsStep();
+    EXPECT_EQ(bone->GetTransform()->Position(), held + Vec3(0, 1, 0));
+    bone->SetCollisionDetection(engine::CollisionDetectionMode::Continuous);
+    bone->SetKinematic(false);
+    bone->AddForce(Vec3(0, 0, 10), ForceMode::VelocityChange);
+    PhysicsStep(5);
+    EXPECT_LT(bone->GetTransform()->Position().y, held.y + 1) << "gravity acts again";
+    EXPECT_NEAR(bone->Velocity().z, 10, 1e-4f);
+}
+
 TEST_F(PhysicsTest, MovingATransformByHandTeleportsItsBodyAndKeepsTheVelocity) {
     Rigidbody* ball = Ball("Ball", Vec3(0), 1, false);
     ball->SetVelocity(Vec3(1, 0, 0));
