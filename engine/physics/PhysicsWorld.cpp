@@ -601,8 +601,18 @@ void PhysicsWorld::UpdateMass(Rigidbody& body) {
 }
 
 void PhysicsWorld::BeforeStep(float seconds) {
+    // An object moved to another layer: its broadphase pairs are dropped and formed again under the
+    // layer matrix.
+    auto relayer = [this](btCollisionObject& object, int layer) {
+        if (object.getUserIndex() == layer) return;
+        object.setUserIndex(layer);
+        if (object.getBroadphaseHandle())
+            native_->world.getPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
+                                                                                 &native_->dispatcher);
+    };
     for (Rigidbody* body : bodies_) {
         btRigidBody& rb = *body->native_->body;
+        relayer(rb, body->GetSceneObject()->Layer());
         Transform* transform = body->GetTransform();
         if (body->isKinematic_) {
             Vec3 position = body->hasMovePosition_ ? body->movePosition_ : transform->Position();
@@ -638,6 +648,7 @@ void PhysicsWorld::BeforeStep(float seconds) {
     for (Collider* collider : colliders_) {
         NativeCollider& native = *collider->native_;
         if (!native.inWorld) continue;
+        relayer(*native.object, collider->GetSceneObject()->Layer());
         Transform* transform = collider->GetTransform();
         Vec3 position = transform->Position();
         Quat rotation = transform->Rotation();

@@ -149,6 +149,10 @@ TEST_F(PhysicsTest, TheLayerMatrixFromContentKeepsIgnoredLayersApart) {
     EXPECT_LT(bone->GetTransform()->Position().y, -3);
     EXPECT_NEAR(ball->GetTransform()->Position().y, 0.5f, 0.05f);
     EXPECT_TRUE(Calls().empty());
+    // Moved to a bone layer, the ball falls through too.
+    ball->GetSceneObject()->SetLayer(bones);
+    PhysicsStep(30);
+    EXPECT_LT(ball->GetTransform()->Position().y, -1);
 }
 
 TEST_F(PhysicsTest, BadPhysicsSettingsAreContentErrors) {
