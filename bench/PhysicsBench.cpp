@@ -156,6 +156,20 @@ void BM_RagdollStepComponentsWithRadiusChanges(benchmark::State& state) {
 }
 BENCHMARK(BM_RagdollStepComponentsWithRadiusChanges);
 
+// The same calls with unchanged radii: the bookkeeping alone, without the change in the contacts.
+void BM_RagdollStepComponentsWithSameRadii(benchmark::State& state) {
+    BenchEngine bench;
+    ComponentRagdoll ragdoll;
+    for (int i = 0; i < 50; ++i) ragdoll.NextTargets(), bench.engine.RunFrame(kStep);
+    for (auto _ : state) {
+        ragdoll.NextTargets();
+        for (size_t i = 0; i < ragdoll.capsules.size(); ++i)
+            ragdoll.capsules[i]->SetRadius(ragdoll.spec.bones[i].radius);
+        bench.engine.RunFrame(kStep);
+    }
+}
+BENCHMARK(BM_RagdollStepComponentsWithSameRadii);
+
 // Only the 11 radius changes, without stepping.
 void BM_ElevenRadiusChanges(benchmark::State& state) {
     BenchEngine bench;
