@@ -16,7 +16,7 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RagdollSpec.h"
+#include "engine/physics/RagdollLayout.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace {
@@ -26,15 +26,15 @@ constexpr float kPositionalPerMass = 550;
 constexpr float kRotationalPerMass = 70;
 
 // Where the animated character's bones are at step n: running to and fro with a sway and a turn.
-void Targets(const engine::RagdollSpec& spec, uint64_t step, std::vector<engine::Vec3>& positions,
+void Targets(const engine::RagdollLayout& layout, uint64_t step, std::vector<engine::Vec3>& positions,
              std::vector<engine::Quat>& rotations) {
     float t = static_cast<float>(step) * kStep;
-    positions.resize(spec.bones.size());
-    rotations.resize(spec.bones.size());
+    positions.resize(layout.bones.size());
+    rotations.resize(layout.bones.size());
     engine::Quat turn = glm::angleAxis(0.3f * std::sin(t), engine::Vec3(0, 1, 0));
-    for (size_t i = 0; i < spec.bones.size(); ++i) {
+    for (size_t i = 0; i < layout.bones.size(); ++i) {
         positions[i] =
-            spec.bones[i].position + engine::Vec3(0.05f * std::sin(3 * t + i), 0, 3 * std::sin(0.5f * t));
+            layout.bones[i].position + engine::Vec3(0.05f * std::sin(3 * t + i), 0, 3 * std::sin(0.5f * t));
         rotations[i] = turn;
     }
 }
@@ -58,7 +58,7 @@ struct Chaser : engine::Component {
 };
 
 struct ComponentRagdoll {
-    engine::RagdollSpec spec = engine::RagdollSpec::Humanoid();
+    engine::RagdollLayout layout = engine::RagdollLayout::Humanoid();
     std::vector<engine::Vec3> positions;
     std::vector<engine::Quat> rotations;
     std::vector<engine::CapsuleCollider*> capsules;
@@ -66,11 +66,11 @@ struct ComponentRagdoll {
 
     // Bones nested as in a rig (hips > spine > head and arms, hips > legs).
     ComponentRagdoll() {
-        Targets(spec, 0, positions, rotations);
+        Targets(layout, 0, positions, rotations);
         std::vector<engine::SceneObject*> bones;
         std::vector<engine::Rigidbody*> bodies;
-        for (size_t i = 0; i < spec.bones.size(); ++i) {
-            const engine::RagdollBone& bone = spec.bones[i];
+        for (size_t i = 0; i < layout.bones.size(); ++i) {
+            const engine::RagdollBone& bone = layout.bones[i];
             engine::SceneObject* object =
                 bone.parent < 0 ? engine::SceneObject::Create("Bone" + std::to_string(i))
                                 : engine::SceneObject::Create("Bone" + std::to_string(i), bones[bone.parent]);
@@ -89,21 +89,21 @@ struct ComponentRagdoll {
             bodies.push_back(body);
             capsules.push_back(capsule);
         }
-        for (size_t i = 0; i < spec.bones.size(); ++i) {
-            const engine::RagdollBone& bone = spec.bones[i];
+        for (size_t i = 0; i < layout.bones.size(); ++i) {
+            const engine::RagdollBone& bone = layout.bones[i];
             if (bone.parent < 0) continue;
             auto* joint = bones[i]->AddComponent<engine::CharacterJoint>();
             joint->SetConnectedBody(bodies[bone.parent]);
             joint->SetAnchor(engine::Vec3(0, bone.height * 0.5f, 0));
             joint->SetAxis(engine::Vec3(0, 1, 0));
             joint->SetSwingAxis(engine::Vec3(1, 0, 0));
-            joint->SetLowTwistLimit({-spec.twistLimit, 0, 0});
-            joint->SetHighTwistLimit({spec.twistLimit, 0, 0});
-            joint->SetSwing1Limit({spec.swingLimit, 0, 0});
-            joint->SetSwing2Limit({spec.swingLimit, 0, 0});
+            joint->SetLowTwistLimit({-layout.twistLimit, 0, 0});
+            joint->SetHighTwistLimit({layout.twistLimit, 0, 0});
+            joint->SetSwing1Limit({layout.swingLimit, 0, 0});
+            joint->SetSwing2Limit({layout.swingLimit, 0, 0});
         }
     }
-    void NextTargets() { Targets(spec, ++step, positions, rotations); }
+    void NextTargets() { Targets(layout, ++step, positions, rotations); }
 };
 
 struct BenchEngine {
@@ -150,7 +150,7 @@ void BM_RagdollStepComponentsWithRadiusChanges(benchmark::State& state) {
         ragdoll.NextTargets();
         grow = grow > 1 ? 0 : grow + 0.01f;
         for (size_t i = 0; i < ragdoll.capsules.size(); ++i)
-            ragdoll.capsules[i]->SetRadius(ragdoll.spec.bones[i].radius * (1 + 0.3f * grow));
+            ragdoll.capsules[i]->SetRadius(ragdoll.layout.bones[i].radius * (1 + 0.3f * grow));
         bench.engine.RunFrame(kStep);
     }
 }
@@ -164,7 +164,7 @@ void BM_RagdollStepComponentsWithSameRadii(benchmark::State& state) {
     for (auto _ : state) {
         ragdoll.NextTargets();
         for (size_t i = 0; i < ragdoll.capsules.size(); ++i)
-            ragdoll.capsules[i]->SetRadius(ragdoll.spec.bones[i].radius);
+            ragdoll.capsules[i]->SetRadius(ragdoll.layout.bones[i].radius);
         bench.engine.RunFrame(kStep);
     }
 }
@@ -179,24 +179,24 @@ void BM_ElevenRadiusChanges(benchmark::State& state) {
     for (auto _ : state) {
         grow = grow > 1 ? 0 : grow + 0.01f;
         for (size_t i = 0; i < ragdoll.capsules.size(); ++i)
-            ragdoll.capsules[i]->SetRadius(ragdoll.spec.bones[i].radius * (1 + 0.3f * grow));
+            ragdoll.capsules[i]->SetRadius(ragdoll.layout.bones[i].radius * (1 + 0.3f * grow));
     }
 }
 BENCHMARK(BM_ElevenRadiusChanges);
 
 // The same bodies, joints, forces and read-back written straight on Bullet.
 void BM_RagdollStepBareBullet(benchmark::State& state) {
-    engine::RagdollSpec spec = engine::RagdollSpec::Humanoid();
-    engine::BulletRagdoll ragdoll(spec);
+    engine::RagdollLayout layout = engine::RagdollLayout::Humanoid();
+    engine::BulletRagdoll ragdoll(layout);
     std::vector<engine::Vec3> positions;
     std::vector<engine::Quat> rotations;
     uint64_t step = 0;
     for (int i = 0; i < 50; ++i) {
-        Targets(spec, ++step, positions, rotations);
+        Targets(layout, ++step, positions, rotations);
         ragdoll.Step(positions, rotations, kStep, kPositionalPerMass, kRotationalPerMass);
     }
     for (auto _ : state) {
-        Targets(spec, ++step, positions, rotations);
+        Targets(layout, ++step, positions, rotations);
         ragdoll.Step(positions, rotations, kStep, kPositionalPerMass, kRotationalPerMass);
     }
     benchmark::DoNotOptimize(ragdoll.BonePosition(0));

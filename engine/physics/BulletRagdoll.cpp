@@ -29,10 +29,10 @@ struct BulletRagdollState {
     }
 };
 
-BulletRagdoll::BulletRagdoll(const RagdollSpec& spec) : state_(std::make_unique<BulletRagdollState>()) {
+BulletRagdoll::BulletRagdoll(const RagdollLayout& layout) : state_(std::make_unique<BulletRagdollState>()) {
     auto& s = *state_;
     s.world.setGravity(btVector3(0, -9.81f, 0));
-    for (const RagdollBone& bone : spec.bones) {
+    for (const RagdollBone& bone : layout.bones) {
         auto shape =
             std::make_unique<btCapsuleShape>(bone.radius, std::max(bone.height - 2 * bone.radius, 0.0f));
         btVector3 inertia;
@@ -47,8 +47,8 @@ BulletRagdoll::BulletRagdoll(const RagdollSpec& spec) : state_(std::make_unique<
         s.masses.push_back(bone.mass);
     }
     constexpr float kRadians = 3.14159265f / 180.0f;
-    for (size_t i = 0; i < spec.bones.size(); ++i) {
-        const RagdollBone& bone = spec.bones[i];
+    for (size_t i = 0; i < layout.bones.size(); ++i) {
+        const RagdollBone& bone = layout.bones[i];
         if (bone.parent < 0) continue;
         btVector3 top = ToBt(bone.position + Vec3(0, bone.height * 0.5f, 0));
         // Twist along the bone (Y), as the component joints are set up.
@@ -57,15 +57,16 @@ BulletRagdoll::BulletRagdoll(const RagdollSpec& spec) : state_(std::make_unique<
         frame.getBasis().setValue(0, 0, 1, 1, 0, 0, 0, 1, 0);
         btTransform frameA = frame, frameB = frame;
         frameA.setOrigin(top - ToBt(bone.position));
-        frameB.setOrigin(top - ToBt(spec.bones[bone.parent].position));
+        frameB.setOrigin(top - ToBt(layout.bones[bone.parent].position));
         auto joint =
             std::make_unique<btConeTwistConstraint>(*s.bodies[i], *s.bodies[bone.parent], frameA, frameB);
-        joint->setLimit(spec.swingLimit * kRadians, spec.swingLimit * kRadians, spec.twistLimit * kRadians);
+        joint->setLimit(layout.swingLimit * kRadians, layout.swingLimit * kRadians,
+                        layout.twistLimit * kRadians);
         s.world.addConstraint(joint.get(), true);
         s.joints.push_back(std::move(joint));
     }
-    positions_.resize(spec.bones.size());
-    rotations_.resize(spec.bones.size());
+    positions_.resize(layout.bones.size());
+    rotations_.resize(layout.bones.size());
 }
 
 BulletRagdoll::~BulletRagdoll() = default;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Types.h"
-#include "engine/physics/RagdollSpec.h"
+#include "engine/physics/RagdollLayout.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ struct BulletRagdollState;
 
 class BulletRagdoll {
 public:
-    explicit BulletRagdoll(const RagdollSpec& spec);
+    explicit BulletRagdoll(const RagdollLayout& layout);
     ~BulletRagdoll();
 
     // Gains per unit of mass, as the followers use them.

@@ -1,10 +1,10 @@
-#include "engine/physics/RagdollSpec.h"
+#include "engine/physics/RagdollLayout.h"
 
 namespace engine {
 
-RagdollSpec RagdollSpec::Humanoid() {
-    RagdollSpec spec;
-    spec.bones = {
+RagdollLayout RagdollLayout::Humanoid() {
+    RagdollLayout layout;
+    layout.bones = {
         {Vec3(0, 1.0f, 0), 0.15f, 0.4f, 3, -1},         // 0 hips
         {Vec3(0, 1.4f, 0), 0.15f, 0.4f, 3, 0},          // 1 spine
         {Vec3(0, 1.8f, 0), 0.12f, 0.3f, 1.5f, 1},       // 2 head
@@ -17,7 +17,7 @@ RagdollSpec RagdollSpec::Humanoid() {
         {Vec3(0.15f, 0.6f, 0), 0.08f, 0.4f, 2, 0},      // 9 upper leg right
         {Vec3(0.15f, 0.2f, 0), 0.07f, 0.4f, 1.5f, 9},   // 10 lower leg right
     };
-    return spec;
+    return layout;
 }
 
 }  // namespace engine

@@ -16,13 +16,13 @@ struct RagdollBone {
     int parent;  // -1 for the root bone
 };
 
-struct RagdollSpec {
+struct RagdollLayout {
     std::vector<RagdollBone> bones;
     float twistLimit = 30;  // degrees, both ways
     float swingLimit = 40;
 
     // Hips, spine, head, two arms and two legs of two bones each: 11 bones, 10 joints.
-    static RagdollSpec Humanoid();
+    static RagdollLayout Humanoid();
 };
 
 }  // namespace engine
