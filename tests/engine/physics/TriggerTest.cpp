@@ -180,6 +180,17 @@ TEST_F(PhysicsTest, BadPhysicsSettingsAreContentErrors) {
     }
 }
 
+TEST_F(PhysicsTest, ABodyEnabledOverBadSettingsLogsTheErrorAndStaysOutOfTheSimulation) {
+    Write("physics.json",
+          R"({"type": "Engine.PhysicsSettings", "fields": {"ignoredLayerPairs": [["Ghosts", "Bones"]]}})");
+    Rigidbody* ball = Ball("Ball", Vec3(0, 5, 0));
+    PhysicsStep(5);
+    EXPECT_EQ(ball->GetTransform()->Position(), Vec3(0, 5, 0));
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_THAT(Errors()[0],
+                testing::HasSubstr("physics.json: /fields/ignoredLayerPairs/0/0: unknown layer 'Ghosts'"));
+}
+
 TEST_F(PhysicsTest, WithoutASettingsFileEverythingCollidesUnderEarthGravity) {
     EXPECT_EQ(World().Gravity(), Vec3(0, -9.81f, 0));
     for (int a = 0; a < 32; ++a)
