@@ -295,16 +295,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
             ++it;
         }
     }
-    if (collider.body_) {
+    // A trigger only moves with its body; a solid collider is part of the body's shape.
+    bool inShape = collider.body_ && collider.childIndex_ >= 0;
+    if (inShape) {
         auto& list = collider.body_->colliders_;
         list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
-        if (collider.body_->native_) collider.body_->native_->shapeDirty = true;
     }
     for (const TriggerPair& pair : ended)
         if (pair.trigger && pair.other) Deliver(TriggerEvent::Exit, *pair.trigger, *pair.other);
     if (collider.native_ && collider.native_->inWorld)
         native_->world.removeCollisionObject(collider.native_->object.get());
-    if (collider.body_ && collider.body_->native_) RebuildBodyShape(*collider.body_);
+    if (inShape && collider.body_ && collider.body_->native_)
+        RebuildBodyShape(*collider.body_);  // before the shape goes
     delete collider.native_;
     collider.native_ = nullptr;
     collider.world_ = nullptr;
