@@ -4,6 +4,8 @@
 #include "engine/content/TypeRegistration.h"
 #include "engine/core/Transform.h"
 #include "engine/spline/SplineTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/anim/AnimationTypes.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ void RegisterEngineTypes() {
     RegisterType<Template>("Engine.Template");
     RegisterType<SceneAsset>("Engine.SceneAsset");
     RegisterSplineTypes();
+    RegisterPhysicsTypes();
+    RegisterAnimationTypes();
 }
 
 }  // namespace engine

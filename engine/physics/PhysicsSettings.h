@@ -1,0 +1,30 @@
+#pragma once
+// World-wide physics settings from content (content/physics.json):
+//   {"type": "Engine.PhysicsSettings",
+//    "fields": {"gravity": [0, -9.81, 0], "ignoredLayerPairs": [["Bones", "Bones"], ...]}}
+// Layer names are those of project.json; every pair not listed collides.
+#include <string>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class PhysicsSettings : public DataAsset {
+public:
+    // The content path the physics world reads when it is made.
+    static constexpr const char* kPath = "physics.json";
+
+    Vec3 gravity{0, -9.81f, 0};
+    // Pairs of layer names whose objects neither collide nor trigger each other.
+    std::vector<std::vector<std::string>> ignoredLayerPairs;
+
+    static void DeclareFields(FieldSet<PhysicsSettings>& fields) {
+        fields.Optional("gravity", &PhysicsSettings::gravity)
+            .Optional("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs);
+    }
+};
+
+}  // namespace engine

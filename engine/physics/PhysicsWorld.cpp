@@ -1,0 +1,842 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/NativeHandles.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(const Vec3& position, const Quat& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// A capsule whose radius and length change in place, so a collider can grow every step without a
+// new shape (and so without touching the body's compound or the broadphase).
+class AdjustableCapsule : public btCapsuleShape {
+public:
+    AdjustableCapsule(int axis, float radius, float cylinder) : btCapsuleShape(radius, cylinder) {
+        m_upAxis = axis;
+        Set(radius, cylinder);
+    }
+    void Set(float radius, float cylinder) {
+        btVector3 dims(radius, radius, radius);
+        dims[m_upAxis] = 0.5f * cylinder;
+        m_implicitShapeDimensions = dims;
+        m_collisionMargin = radius;
+    }
+};
+
+// Shape dimensions after the object's scale: spheres and capsules take the largest axis.
+struct ScaledShape {
+    ColliderShape shape;
+    float radius;
+    float cylinder;
+    Vec3 halfExtents;
+};
+
+ScaledShape Scale(const ColliderShape& shape, const Vec3& scale) {
+    Vec3 s = glm::abs(scale);
+    float uniform = std::max(s.x, std::max(s.y, s.z));
+    ScaledShape out{shape, std::max(shape.radius * uniform, 1e-4f), 0,
+                    glm::max(shape.size * s * 0.5f, Vec3(1e-4f))};
+    if (shape.kind == ColliderShape::Kind::Capsule)
+        out.cylinder = std::max(shape.height * s[shape.direction] - 2 * out.radius, 0.0f);
+    return out;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& scaled) {
+    switch (scaled.shape.kind) {
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(scaled.radius);
+        case ColliderShape::Kind::Capsule:
+            return std::make_unique<AdjustableCapsule>(scaled.shape.direction, scaled.radius,
+                                                       scaled.cylinder);
+        case ColliderShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(scaled.halfExtents));
+            box->setMargin(std::min(
+                0.04f, std::min(scaled.halfExtents.x, std::min(scaled.halfExtents.y, scaled.halfExtents.z))));
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// Updates a sphere or capsule in place; false when the shape must be made anew.
+bool AdjustShape(btCollisionShape& shape, const ScaledShape& scaled) {
+    if (scaled.shape.kind == ColliderShape::Kind::Sphere && shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        static_cast<btSphereShape&>(shape).setUnscaledRadius(scaled.radius);
+        return true;
+    }
+    if (scaled.shape.kind == ColliderShape::Kind::Capsule &&
+        shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE &&
+        static_cast<btCapsuleShape&>(shape).getUpAxis() == scaled.shape.direction) {
+        static_cast<AdjustableCapsule&>(shape).Set(scaled.radius, scaled.cylinder);
+        return true;
+    }
+    return false;
+}
+
+Rigidbody* FindBody(Collider& collider) {
+    for (SceneObject* object = collider.GetSceneObject(); object; object = object->Parent())
+        for (size_t i = 0; i < object->ComponentCount(); ++i)
+            if (auto* body = dynamic_cast<Rigidbody*>(object->GetComponentAt(i));
+                body && body->IsActiveAndEnabled())
+                return body;
+    return nullptr;
+}
+
+// Reports which children of a compound touch the trigger.
+struct TouchCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* trigger = nullptr;
+    std::vector<int>* touched = nullptr;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
+                             const btCollisionObjectWrapper*, int, int indexB) override {
+        if (point.getDistance() > 0) return 0;
+        int index = a->getCollisionObject() == trigger ? indexB : indexA;
+        if (std::find(touched->begin(), touched->end(), index) == touched->end()) touched->push_back(index);
+        return 0;
+    }
+};
+
+// Keeps pairs of layers that do not collide apart in the broadphase.
+struct LayerFilter : btOverlapFilterCallback {
+    const LayerMatrix* layers = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
+        auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
+        return layers->Collide(objectA->getUserIndex(), objectB->getUserIndex());
+    }
+};
+
+}  // namespace
+
+NativeBody::NativeBody() = default;
+NativeBody::~NativeBody() = default;
+NativeCollider::NativeCollider() = default;
+NativeCollider::~NativeCollider() = default;
+NativeJoint::NativeJoint() = default;
+NativeJoint::~NativeJoint() = default;
+
+struct NativeWorld {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    LayerFilter filter;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+    ContentDatabase& content = engine.Content();
+    if (content.Exists(PhysicsSettings::kPath)) {
+        auto settings = content.Load<PhysicsSettings>(PhysicsSettings::kPath);
+        gravity_ = settings->gravity;
+        for (size_t i = 0; i < settings->ignoredLayerPairs.size(); ++i) {
+            const auto& pair = settings->ignoredLayerPairs[i];
+            std::string location = "/fields/ignoredLayerPairs/" + std::to_string(i);
+            if (pair.size() != 2)
+                throw ContentError(PhysicsSettings::kPath, location, "expected a pair of two layer names");
+            int a = content.LayerIndex(pair[0]);
+            int b = content.LayerIndex(pair[1]);
+            for (int k = 0; k < 2; ++k)
+                if ((k == 0 ? a : b) < 0 || (k == 0 ? a : b) >= LayerMatrix::kLayers)
+                    throw ContentError(PhysicsSettings::kPath, location + "/" + std::to_string(k),
+                                       "unknown layer '" + pair[k] + "' (layers come from project.json)");
+            layers_.Set(a, b, false);
+        }
+    }
+    native_ = std::make_unique<NativeWorld>();
+    native_->filter.layers = &layers_;
+    native_->world.getPairCache()->setOverlapFilterCallback(&native_->filter);
+    native_->world.setGravity(ToBt(gravity_));
+    // Static colliders and triggers refresh their bounds when they move (see BeforeStep), so the
+    // world need not recompute every one of them each step.
+    native_->world.setForceUpdateAllAabbs(false);
+    hook_ = engine.AddFrameHook(FramePhase::PhysicsSimulation,
+                                [this] { Step(engine_.GetTime().PhysicsStepSeconds()); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_.RemoveFrameHook(hook_);
+    // Components may outlive the world (services go before the scenes): cut them loose.
+    for (CharacterJoint* joint : joints_) DestroyJoint(*joint), joint->world_ = nullptr;
+    for (Collider* collider : colliders_) {
+        if (collider->native_ && collider->native_->inWorld)
+            native_->world.removeCollisionObject(collider->native_->object.get());
+        delete collider->native_;
+        collider->native_ = nullptr;
+        collider->world_ = nullptr;
+        collider->body_ = nullptr;
+    }
+    for (Rigidbody* body : bodies_) {
+        native_->world.removeRigidBody(body->native_->body.get());
+        delete body->native_;
+        body->native_ = nullptr;
+        body->world_ = nullptr;
+        body->colliders_.clear();
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Current().Service<PhysicsWorld>();
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    gravity_ = gravity;
+    native_->world.setGravity(ToBt(gravity));
+    for (Rigidbody* body : bodies_) body->ApplyGravity();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    auto* native = new NativeBody();
+    native->empty = std::make_unique<btEmptyShape>();
+    native->compound = std::make_unique<btCompoundShape>(true, 4);
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, native->empty.get(),
+                                                  btVector3(0, 0, 0));
+    info.m_linearDamping = 0;  // drag is ours, see Rigidbody.h
+    info.m_angularDamping = 0;
+    info.m_friction = 0.6f;
+    native->body = std::make_unique<btRigidBody>(info);
+    native->body->setFlags(native->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    native->body->setActivationState(DISABLE_DEACTIVATION);
+    native->body->setUserPointer(&body);
+    native->body->setUserIndex(body.GetSceneObject()->Layer());
+    Transform* transform = body.GetTransform();
+    body.syncedPosition_ = transform->Position();
+    body.syncedRotation_ = transform->Rotation();
+    native->body->setCenterOfMassTransform(Pose(body.syncedPosition_, body.syncedRotation_));
+    body.native_ = native;
+    body.world_ = this;
+    int depth = 0;
+    for (SceneObject* o = body.GetSceneObject()->Parent(); o; o = o->Parent()) ++depth;
+    body.depth_ = depth;
+    body.ApplyMassProperties();
+    body.ApplyFactors();
+    body.ApplyCollisionDetection();
+    body.ApplyGravity();
+    native_->world.addRigidBody(native->body.get());
+    bodies_.push_back(&body);
+    topologyDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    for (CharacterJoint* joint : joints_)
+        if (joint->native_ &&
+            (joint->GetComponent<Rigidbody>() == &body || joint->ConnectedBody() == &body)) {
+            DestroyJoint(*joint);
+            joint->needsRebuild_ = true;
+        }
+    for (Collider* collider : body.colliders_) {
+        collider->body_ = nullptr;
+        collider->childIndex_ = -1;
+    }
+    for (Collider* collider : colliders_)
+        if (collider->body_ == &body) collider->body_ = nullptr;
+    body.colliders_.clear();
+    native_->world.removeRigidBody(body.native_->body.get());
+    delete body.native_;
+    body.native_ = nullptr;
+    body.world_ = nullptr;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &body), bodies_.end());
+    topologyDirty_ = true;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    auto* native = new NativeCollider();
+    native->scale = collider.GetTransform()->LossyScale();
+    native->shape = MakeShape(Scale(collider.Shape(), native->scale));
+    collider.native_ = native;
+    collider.world_ = this;
+    collider.body_ = nullptr;
+    collider.childIndex_ = -1;
+    colliders_.push_back(&collider);
+    topologyDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    // Pairs with this collider end now, while both sides can still be told.
+    std::vector<TriggerPair> ended;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->trigger.Get() == &collider || it->other.Get() == &collider || !it->trigger || !it->other) {
+            ended.push_back(*it);
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A trigger only moves with its body; a solid collider is part of the body's shape.
+    bool inShape = collider.body_ && collider.childIndex_ >= 0;
+    if (inShape) {
+        auto& list = collider.body_->colliders_;
+        list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
+    }
+    for (const TriggerPair& pair : ended)
+        if (pair.trigger && pair.other) Deliver(TriggerEvent::Exit, *pair.trigger, *pair.other);
+    if (collider.native_ && collider.native_->inWorld)
+        native_->world.removeCollisionObject(collider.native_->object.get());
+    if (inShape && collider.body_ && collider.body_->native_)
+        RebuildBodyShape(*collider.body_);  // before the shape goes
+    delete collider.native_;
+    collider.native_ = nullptr;
+    collider.world_ = nullptr;
+    collider.body_ = nullptr;
+    collider.childIndex_ = -1;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+}
+
+void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
+    NativeCollider* native = collider.native_;
+    ScaledShape scaled = Scale(collider.Shape(), native->scale);
+    if (AdjustShape(*native->shape, scaled)) {
+        if (collider.childIndex_ >= 0 && collider.body_ && collider.body_->native_) {
+            NativeBody& body = *collider.body_->native_;
+            // Same child transform; this refreshes the child's bounds in the compound.
+            if (collider.childIndex_ < body.compound->getNumChildShapes())
+                body.compound->updateChildTransform(
+                    collider.childIndex_, body.compound->getChildTransform(collider.childIndex_), true);
+            body.massDirty = true;
+        } else if (native->inWorld) {
+            native_->world.updateSingleAabb(native->object.get());
+        }
+        return;
+    }
+    // Another kind of shape: make it anew and let the step put it in place.
+    if (native->inWorld) {
+        native_->world.removeCollisionObject(native->object.get());
+        native->inWorld = false;
+    }
+    native->object.reset();
+    if (collider.childIndex_ >= 0 && collider.body_) {
+        auto& list = collider.body_->colliders_;
+        list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
+        RebuildBodyShape(*collider.body_);  // before the old shape goes
+    }
+    native->shape = MakeShape(scaled);
+    collider.body_ = nullptr;  // re-homed by the step
+    collider.childIndex_ = -1;
+    topologyDirty_ = true;
+}
+
+void PhysicsWorld::AddJoint(CharacterJoint& joint) {
+    joint.world_ = this;
+    joint.needsRebuild_ = true;
+    joints_.push_back(&joint);
+}
+
+void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
+    DestroyJoint(joint);
+    joint.world_ = nullptr;
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), &joint), joints_.end());
+}
+
+// ---- joints ----
+
+void PhysicsWorld::SettleJoints() {
+    for (CharacterJoint* joint : joints_) {
+        if (joint->needsRebuild_) BuildJoint(*joint);
+        if (joint->native_ && joint->limitsDirty_) ApplyJointLimits(*joint);
+    }
+}
+
+namespace {
+constexpr float kFreeLimit = 170;  // degrees; limits at or above it leave that motion free
+
+bool AllLimitsLoose(const SoftJointLimit& low, const SoftJointLimit& high, const SoftJointLimit& swing1,
+                    const SoftJointLimit& swing2) {
+    return low.limit <= -kFreeLimit && high.limit >= kFreeLimit && swing1.limit >= kFreeLimit &&
+           swing2.limit >= kFreeLimit;
+}
+}  // namespace
+
+void PhysicsWorld::BuildJoint(CharacterJoint& joint) {
+    DestroyJoint(joint);
+    Rigidbody* own = joint.GetComponent<Rigidbody>();
+    Rigidbody* connected = joint.ConnectedBody();
+    if (!own || !own->native_) return;  // waits for its body; tried again when a body appears
+    if (connected && !connected->native_) return;
+    joint.needsRebuild_ = false;
+
+    // The joint frame on this body: x along the twist axis, z along the swing axis (Bullet's
+    // swing 1 turns about z, swing 2 about y).
+    Transform* transform = joint.GetTransform();
+    Vec3 x = glm::length(joint.axis_) > 1e-6f ? glm::normalize(joint.axis_) : Vec3(1, 0, 0);
+    Vec3 z = joint.swingAxis_ - glm::dot(joint.swingAxis_, x) * x;
+    if (glm::length(z) < 1e-6f)
+        z = glm::abs(x.y) < 0.9f ? glm::cross(x, Vec3(0, 1, 0)) : glm::cross(x, Vec3(1, 0, 0));
+    z = glm::normalize(z);
+    Vec3 y = glm::cross(z, x);
+    Quat basis = glm::quat_cast(glm::mat3(x, y, z));
+    Vec3 ownPosition = transform->Position();
+    Quat ownRotation = transform->Rotation();
+    Vec3 anchorWorld = transform->TransformPoint(joint.anchor_);
+    Quat frameWorld = ownRotation * basis;
+
+    auto* native = new NativeJoint();
+    native->pivotA = glm::inverse(ownRotation) * (anchorWorld - ownPosition);
+    native->basisA = basis;
+    if (connected) {
+        Transform* other = connected->GetTransform();
+        Quat otherInverse = glm::inverse(other->Rotation());
+        if (joint.autoConfigureConnectedAnchor_)
+            joint.connectedAnchor_ = other->InverseTransformPoint(anchorWorld);
+        Vec3 connectedWorld = other->TransformPoint(joint.connectedAnchor_);
+        native->pivotB = otherInverse * (connectedWorld - other->Position());
+        native->basisB = otherInverse * frameWorld;
+    } else {
+        if (joint.autoConfigureConnectedAnchor_) joint.connectedAnchor_ = anchorWorld;
+        native->pivotB = joint.connectedAnchor_;
+        native->basisB = frameWorld;
+        native->connectedToWorld = true;
+    }
+    joint.native_ = native;
+    joint.appliedTwistOffset_ = 0;
+    joint.limitsDirty_ = true;
+    ApplyJointLimits(joint);
+}
+
+void PhysicsWorld::MakeConstraint(CharacterJoint& joint) {
+    NativeJoint& native = *joint.native_;
+    if (native.constraint) native_->world.removeConstraint(native.constraint.get());
+    btRigidBody& bodyA = *joint.GetComponent<Rigidbody>()->native_->body;
+    btRigidBody& bodyB =
+        native.connectedToWorld ? btTypedConstraint::getFixedBody() : *joint.ConnectedBody()->native_->body;
+    if (native.free) {
+        native.constraint =
+            std::make_unique<btPoint2PointConstraint>(bodyA, bodyB, ToBt(native.pivotA), ToBt(native.pivotB));
+    } else {
+        native.constraint = std::make_unique<btConeTwistConstraint>(
+            bodyA, bodyB, Pose(native.pivotA, native.basisA), Pose(native.pivotB, native.basisB));
+        joint.appliedTwistOffset_ = 0;
+    }
+    // Jointed bones do not collide with each other.
+    native_->world.addConstraint(native.constraint.get(), true);
+}
+
+void PhysicsWorld::DestroyJoint(CharacterJoint& joint) {
+    if (!joint.native_) return;
+    if (joint.native_->constraint) native_->world.removeConstraint(joint.native_->constraint.get());
+    delete joint.native_;
+    joint.native_ = nullptr;
+}
+
+void PhysicsWorld::ApplyJointLimits(CharacterJoint& joint) {
+    joint.limitsDirty_ = false;
+    NativeJoint& native = *joint.native_;
+    bool free =
+        AllLimitsLoose(joint.lowTwistLimit_, joint.highTwistLimit_, joint.swing1Limit_, joint.swing2Limit_);
+    if (!native.constraint || free != native.free) {
+        native.free = free;
+        MakeConstraint(joint);
+    }
+    if (free) return;
+    auto& cone = static_cast<btConeTwistConstraint&>(*native.constraint);
+    constexpr float kRadians = 3.14159265f / 180.0f;
+    auto clampAngle = [](float degrees) { return std::clamp(degrees, 0.0f, 179.0f); };
+    float low = std::clamp(joint.lowTwistLimit_.limit, -179.0f, 179.0f);
+    float high = std::clamp(joint.highTwistLimit_.limit, -179.0f, 179.0f);
+    if (high < low) std::swap(low, high);
+    // Bullet's twist range is symmetric: turn this body's frame to the middle of the range. Bullet
+    // measures the connected body's twist against this one, hence the minus.
+    float middle = 0.5f * (low + high);
+    if (middle != joint.appliedTwistOffset_) {
+        btTransform frameA = Pose(native.pivotA, native.basisA);
+        frameA.setRotation(frameA.getRotation() * btQuaternion(btVector3(1, 0, 0), -middle * kRadians));
+        cone.setFrames(frameA, cone.getBFrame());
+        joint.appliedTwistOffset_ = middle;
+    }
+    float bounciness = std::clamp(std::max({joint.lowTwistLimit_.bounciness, joint.highTwistLimit_.bounciness,
+                                            joint.swing1Limit_.bounciness, joint.swing2Limit_.bounciness}),
+                                  0.0f, 1.0f);
+    bool springy = joint.twistLimitSpring_.spring > 0 || joint.swingLimitSpring_.spring > 0;
+    cone.setLimit(clampAngle(joint.swing1Limit_.limit) * kRadians,
+                  clampAngle(joint.swing2Limit_.limit) * kRadians, 0.5f * (high - low) * kRadians,
+                  springy ? 0.8f : 1.0f, 0.3f, 1.0f - 0.5f * bounciness);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Step(float seconds) {
+    if (seconds <= 0) return;
+    SettleTopology();
+    SettleJoints();
+    BeforeStep(seconds);
+    native_->world.stepSimulation(seconds, 0, seconds);
+    AfterStep();
+    UpdateTriggers();
+    ++steps_;
+}
+
+void PhysicsWorld::SettleTopology() {
+    if (topologyDirty_) {
+        topologyDirty_ = false;
+        for (Collider* collider : colliders_) {
+            Rigidbody* body = FindBody(*collider);
+            Rigidbody* holder = collider->IsTrigger() ? nullptr : body;
+            NativeCollider& native = *collider->native_;
+            bool standsAlone = native.object != nullptr;
+            bool inCompound = collider->childIndex_ >= 0 && collider->body_;
+            if (holder && inCompound && collider->body_ == holder) continue;
+            if (!holder && standsAlone) {
+                collider->body_ = body;
+                continue;
+            }
+            // Leave the old place.
+            if (inCompound) {
+                auto& list = collider->body_->colliders_;
+                list.erase(std::remove(list.begin(), list.end(), collider), list.end());
+                collider->body_->native_->shapeDirty = true;
+                collider->childIndex_ = -1;
+            }
+            if (standsAlone) {
+                if (native.inWorld) native_->world.removeCollisionObject(native.object.get());
+                native.inWorld = false;
+                native.object.reset();
+            }
+            collider->body_ = body;
+            if (holder) {
+                holder->colliders_.push_back(collider);
+                holder->native_->shapeDirty = true;
+                collider->childIndex_ = -2;  // placed by the rebuild below
+            } else {
+                native.object = std::make_unique<btCollisionObject>();
+                native.object->setCollisionShape(native.shape.get());
+                native.object->setUserPointer(collider);
+                native.object->setUserIndex(collider->GetSceneObject()->Layer());
+                Transform* transform = collider->GetTransform();
+                native.syncedPosition = transform->Position();
+                native.syncedRotation = transform->Rotation();
+                btTransform pose = Pose(native.syncedPosition, native.syncedRotation);
+                pose.setOrigin(pose * ToBt(collider->Center() * native.scale));
+                native.object->setWorldTransform(pose);
+                if (collider->IsTrigger()) {
+                    // Triggers are tested pair by pair after the step; they never collide.
+                    native.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                } else {
+                    native.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                    native_->world.addCollisionObject(
+                        native.object.get(), btBroadphaseProxy::StaticFilter,
+                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                    native.inWorld = true;
+                }
+            }
+        }
+        std::stable_sort(bodies_.begin(), bodies_.end(),
+                         [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+    }
+    for (Rigidbody* body : bodies_) {
+        if (body->native_->shapeDirty) RebuildBodyShape(*body);
+        if (body->native_->massDirty) UpdateMass(*body);
+    }
+}
+
+void PhysicsWorld::RebuildBodyShape(Rigidbody& body) {
+    NativeBody& native = *body.native_;
+    native.shapeDirty = false;
+    btRigidBody* rb = native.body.get();
+    native_->world.removeRigidBody(rb);
+    while (native.compound->getNumChildShapes() > 0)
+        native.compound->removeChildShapeByIndex(native.compound->getNumChildShapes() - 1);
+    Transform* bodyTransform = body.GetTransform();
+    Quat inverseBody = glm::inverse(bodyTransform->Rotation());
+    Vec3 bodyPosition = bodyTransform->Position();
+    btCollisionShape* shape = native.empty.get();
+    for (size_t i = 0; i < body.colliders_.size(); ++i) {
+        Collider* collider = body.colliders_[i];
+        Transform* transform = collider->GetTransform();
+        Vec3 centre = transform->TransformPoint(collider->Center());
+        Vec3 offset = inverseBody * (centre - bodyPosition);
+        Quat turn = inverseBody * transform->Rotation();
+        collider->childIndex_ = static_cast<int>(i);
+        // One collider at the body's origin is the body's shape itself: cheaper, and Bullet sweeps
+        // only convex shapes for continuous collision detection.
+        if (body.colliders_.size() == 1 && glm::length(offset) < 1e-6f &&
+            std::abs(std::abs(turn.w) - 1) < 1e-6f) {
+            shape = collider->native_->shape.get();
+            break;
+        }
+        native.compound->addChildShape(Pose(offset, turn), collider->native_->shape.get());
+        shape = native.compound.get();
+    }
+    rb->setCollisionShape(shape);
+    native.massDirty = true;
+    UpdateMass(body);
+    body.ApplyCollisionDetection();
+    rb->setUserIndex(body.GetSceneObject()->Layer());
+    native_->world.addRigidBody(rb);
+    body.ApplyGravity();
+}
+
+void PhysicsWorld::UpdateMass(Rigidbody& body) {
+    body.native_->massDirty = false;
+    body.ApplyMassProperties();
+}
+
+void PhysicsWorld::BeforeStep(float seconds) {
+    // An object moved to another layer: its broadphase pairs are dropped and formed again under the
+    // layer matrix.
+    auto relayer = [this](btCollisionObject& object, int layer) {
+        if (object.getUserIndex() == layer) return;
+        object.setUserIndex(layer);
+        if (object.getBroadphaseHandle())
+            native_->world.getPairCache()->removeOverlappingPairsContainingProxy(object.getBroadphaseHandle(),
+                                                                                 &native_->dispatcher);
+    };
+    for (Rigidbody* body : bodies_) {
+        btRigidBody& rb = *body->native_->body;
+        relayer(rb, body->GetSceneObject()->Layer());
+        Transform* transform = body->GetTransform();
+        if (body->isKinematic_) {
+            Vec3 position = body->hasMovePosition_ ? body->movePosition_ : transform->Position();
+            Quat rotation = body->hasMoveRotation_ ? body->moveRotation_ : transform->Rotation();
+            // Bullet derives the kinematic velocity from the previous and the new pose.
+            rb.setInterpolationWorldTransform(rb.getWorldTransform());
+            rb.setWorldTransform(Pose(position, rotation));
+            continue;
+        }
+        Vec3 position = transform->Position();
+        Quat rotation = transform->Rotation();
+        bool moved = position != body->syncedPosition_ || rotation != body->syncedRotation_;
+        if (body->hasMovePosition_) position = body->movePosition_, moved = true;
+        if (body->hasMoveRotation_) rotation = body->moveRotation_, moved = true;
+        body->hasMovePosition_ = body->hasMoveRotation_ = false;
+        if (moved) {
+            rb.setCenterOfMassTransform(Pose(position, rotation));
+            body->syncedPosition_ = position;
+            body->syncedRotation_ = rotation;
+        }
+        Vec3 velocity = FromBt(rb.getLinearVelocity()) + body->pendingLinearDelta_;
+        Vec3 angular = FromBt(rb.getAngularVelocity()) + body->pendingAngularDelta_;
+        body->pendingLinearDelta_ = body->pendingAngularDelta_ = Vec3(0);
+        velocity /= 1 + body->drag_ * seconds;
+        angular /= 1 + body->angularDrag_ * seconds;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (body->constraints_ & (kFreezePositionX << axis)) velocity[axis] = 0;
+            if (body->constraints_ & (kFreezeRotationX << axis)) angular[axis] = 0;
+        }
+        rb.setLinearVelocity(ToBt(velocity));
+        rb.setAngularVelocity(ToBt(angular));
+    }
+    for (Collider* collider : colliders_) {
+        NativeCollider& native = *collider->native_;
+        if (!native.inWorld) continue;
+        relayer(*native.object, collider->GetSceneObject()->Layer());
+        Transform* transform = collider->GetTransform();
+        Vec3 position = transform->Position();
+        Quat rotation = transform->Rotation();
+        if (position == native.syncedPosition && rotation == native.syncedRotation) continue;
+        native.syncedPosition = position;
+        native.syncedRotation = rotation;
+        btTransform pose = Pose(position, rotation);
+        pose.setOrigin(pose * ToBt(collider->Center() * native.scale));
+        native.object->setWorldTransform(pose);
+        native_->world.updateSingleAabb(native.object.get());
+    }
+}
+
+void PhysicsWorld::AfterStep() {
+    for (Rigidbody* body : bodies_) {
+        btRigidBody& rb = *body->native_->body;
+        Transform* transform = body->GetTransform();
+        if (body->isKinematic_) {
+            if (body->hasMovePosition_ || body->hasMoveRotation_) {
+                const btTransform& pose = rb.getWorldTransform();
+                transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+                body->hasMovePosition_ = body->hasMoveRotation_ = false;
+            }
+            body->syncedPosition_ = transform->Position();
+            body->syncedRotation_ = transform->Rotation();
+            continue;
+        }
+        btTransform pose = rb.getWorldTransform();
+        if (body->constraints_ & kFreezePosition) {
+            // The solver's position correction may still nudge a frozen axis: put it back.
+            btVector3 origin = pose.getOrigin();
+            for (int axis = 0; axis < 3; ++axis)
+                if (body->constraints_ & (kFreezePositionX << axis))
+                    origin[axis] = body->syncedPosition_[axis];
+            pose.setOrigin(origin);
+            if ((body->constraints_ & kFreezeRotation) == kFreezeRotation)
+                pose.setRotation(ToBt(body->syncedRotation_));
+            rb.setCenterOfMassTransform(pose);
+        } else if ((body->constraints_ & kFreezeRotation) == kFreezeRotation) {
+            pose.setRotation(ToBt(body->syncedRotation_));
+            rb.setCenterOfMassTransform(pose);
+        }
+        if (body->constraints_) {
+            btVector3 velocity = rb.getLinearVelocity(), angular = rb.getAngularVelocity();
+            for (int axis = 0; axis < 3; ++axis) {
+                if (body->constraints_ & (kFreezePositionX << axis)) velocity[axis] = 0;
+                if (body->constraints_ & (kFreezeRotationX << axis)) angular[axis] = 0;
+            }
+            rb.setLinearVelocity(velocity);
+            rb.setAngularVelocity(angular);
+        }
+        transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    }
+    // Read back after all writes: a parent's write moves its children.
+    for (Rigidbody* body : bodies_) {
+        Transform* transform = body->GetTransform();
+        body->syncedPosition_ = transform->Position();
+        body->syncedRotation_ = transform->Rotation();
+    }
+}
+
+// ---- triggers ----
+
+void PhysicsWorld::UpdateTriggers() {
+    scratch_.clear();
+    std::vector<int> touched;
+    for (Collider* trigger : colliders_) {
+        if (!trigger->IsTrigger()) continue;
+        NativeCollider& native = *trigger->native_;
+        Transform* transform = trigger->GetTransform();
+        btTransform pose = Pose(transform->Position(), transform->Rotation());
+        pose.setOrigin(pose * ToBt(trigger->Center() * native.scale));
+        native.object->setWorldTransform(pose);
+        btVector3 triggerMin, triggerMax;
+        native.shape->getAabb(pose, triggerMin, triggerMax);
+        int triggerLayer = trigger->GetSceneObject()->Layer();
+        auto test = [&](btCollisionObject& other, auto&& colliderOf) {
+            btVector3 otherMin, otherMax;
+            other.getCollisionShape()->getAabb(other.getWorldTransform(), otherMin, otherMax);
+            if (!TestAabbAgainstAabb2(triggerMin, triggerMax, otherMin, otherMax)) return;
+            touched.clear();
+            TouchCollector collector;
+            collector.trigger = native.object.get();
+            collector.touched = &touched;
+            native_->world.contactPairTest(native.object.get(), &other, collector);
+            for (int index : touched)
+                if (Collider* hit = colliderOf(index);
+                    hit && LayersCollide(triggerLayer, hit->GetSceneObject()->Layer()))
+                    scratch_.push_back({trigger->InstanceId(), hit->InstanceId(), Ref<Collider>(trigger),
+                                        Ref<Collider>(hit)});
+        };
+        for (Rigidbody* body : bodies_) {
+            if (body->colliders_.empty() || body == trigger->body_) continue;
+            test(*body->native_->body, [&](int index) -> Collider* {
+                if (body->colliders_.size() == 1) return body->colliders_[0];
+                return index >= 0 && index < static_cast<int>(body->colliders_.size())
+                           ? body->colliders_[index]
+                           : nullptr;
+            });
+        }
+        if (trigger->body_) {
+            // A trigger that moves with a body also meets static colliders.
+            for (Collider* other : colliders_)
+                if (!other->IsTrigger() && !other->body_ && other->native_->inWorld)
+                    test(*other->native_->object, [&](int) { return other; });
+        }
+    }
+    auto order = [](const TriggerPair& a, const TriggerPair& b) {
+        return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;
+    };
+    std::sort(scratch_.begin(), scratch_.end(), order);
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end(),
+                               [](const TriggerPair& a, const TriggerPair& b) {
+                                   return a.triggerId == b.triggerId && a.otherId == b.otherId;
+                               }),
+                   scratch_.end());
+    // Work out the events first, then switch to the new pairs, then deliver: callbacks may enable,
+    // disable or destroy colliders, which edits pairs_.
+    std::vector<std::pair<TriggerEvent, TriggerPair>> events;
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < scratch_.size()) {
+        if (j == scratch_.size() || (i < pairs_.size() && order(pairs_[i], scratch_[j]))) {
+            events.emplace_back(TriggerEvent::Exit, pairs_[i++]);
+        } else if (i == pairs_.size() || order(scratch_[j], pairs_[i])) {
+            events.emplace_back(TriggerEvent::Enter, scratch_[j++]);
+        } else {
+            events.emplace_back(TriggerEvent::Stay, scratch_[j++]);
+            ++i;
+        }
+    }
+    pairs_.swap(scratch_);
+    for (auto& [event, pair] : events) {
+        Collider* trigger = pair.trigger.Get();
+        Collider* other = pair.other.Get();
+        if (!trigger || !other || !trigger->native_ || !other->native_) continue;
+        Deliver(event, *trigger, *other);
+    }
+}
+
+void PhysicsWorld::Deliver(TriggerEvent event, Collider& trigger, Collider& other) {
+    SceneObject* targets[4] = {
+        trigger.GetSceneObject(),
+        trigger.AttachedRigidbody() ? trigger.AttachedRigidbody()->GetSceneObject() : nullptr,
+        other.GetSceneObject(),
+        other.AttachedRigidbody() ? other.AttachedRigidbody()->GetSceneObject() : nullptr};
+    Ref<Collider> triggerRef(&trigger), otherRef(&other);
+    Ref<SceneObject> refs[4] = {targets[0], targets[1], targets[2], targets[3]};
+    for (int k = 0; k < 4; ++k) {
+        if (!targets[k] || (k == 1 && targets[1] == targets[0]) || (k == 3 && targets[3] == targets[2]))
+            continue;
+        SceneObject* target = refs[k].Get();
+        Collider* subject = k < 2 ? otherRef.Get() : triggerRef.Get();
+        if (!target || !subject) continue;
+        DeliverTo(event, *target, *subject);
+    }
+}
+
+void PhysicsWorld::DeliverTo(TriggerEvent event, SceneObject& target, Collider& other) {
+    std::vector<Ref<Component>> receivers;
+    receivers.reserve(target.ComponentCount());
+    for (size_t i = 0; i < target.ComponentCount(); ++i) receivers.emplace_back(target.GetComponentAt(i));
+    static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    Ref<Collider> otherRef(&other);
+    for (auto& receiver : receivers) {
+        Component* component = receiver.Get();
+        if (!component || !component->IsActiveAndEnabled() || !otherRef) continue;
+        try {
+            switch (event) {
+                case TriggerEvent::Enter:
+                    component->OnTriggerEnter(other);
+                    break;
+                case TriggerEvent::Stay:
+                    component->OnTriggerStay(other);
+                    break;
+                case TriggerEvent::Exit:
+                    component->OnTriggerExit(other);
+                    break;
+            }
+        } catch (const std::exception& error) {
+            Log::Error(Format("{0} [{1}.{2} on '{3}']", error.what(), component->TypeName(),
+                              names[static_cast<int>(event)], component->Name()));
+        } catch (...) {
+            Log::Error(
+                Format("unknown exception [{0}.{1}]", component->TypeName(), names[static_cast<int>(event)]));
+        }
+    }
+}
+
+}  // namespace engine
