@@ -47,6 +47,8 @@ void RectTransform::SetAnchoredPosition3D(const Vec3& position) {
 }
 
 void RectTransform::ApplyLayout() {
+    // Until OnCreate has placed it, the element has no layout to keep.
+    if (!placed_) return;
     Vec2 offset = ReferenceOffset();
     if (offset == appliedOffset_) return;
     Vec3 local = GetTransform()->LocalPosition();
@@ -56,6 +58,7 @@ void RectTransform::ApplyLayout() {
 }
 
 void RectTransform::OnCreate() {
+    placed_ = true;
     SetAnchoredPosition(authoredPosition_ + Vec2(GetTransform()->LocalPosition()));
 }
 

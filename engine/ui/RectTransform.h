@@ -77,6 +77,7 @@ private:
     Vec2 authoredPosition_{0, 0};
     Vec2 appliedOffset_{0, 0};
     bool drivenByCanvas_ = false;
+    bool placed_ = false;
 };
 
 }  // namespace engine
