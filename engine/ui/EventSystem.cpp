@@ -55,8 +55,8 @@ void CollectTree(SceneObject& object, const CanvasGroup::State& outer, Canvas* c
     if (!object.ActiveInHierarchy()) return;
     CanvasGroup::State state = outer;
     if (auto* group = object.GetComponent<CanvasGroup>()) state = group->Apply(outer);
-    if (!state.blocksRaycasts) return;
-    if (auto* graphic = object.GetComponent<Graphic>())
+    // A group below may ignore its parents, so the walk goes on under a group that does not block.
+    if (auto* graphic = object.GetComponent<Graphic>(); graphic && state.blocksRaycasts)
         if (graphic->IsActiveAndEnabled() && graphic->raycastTarget) out.push_back(graphic);
     for (size_t i = 0; i < object.ChildCount(); ++i) CollectTree(*object.GetChild(i), state, canvas, out);
 }
@@ -142,11 +142,11 @@ void EventSystem::Process(const PointerEvent& event) {
             if (!data.dragging) {
                 if (glm::length(data.position - data.pressPosition) < dragThreshold) break;
                 data.dragging = true;
+                data.eligibleForClick = false;  // a drag is not a tap
                 Send<IBeginDragHandler>(data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
             }
             if (data.pointerPress && data.pointerPress != data.pointerDrag) {
                 Send<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-                data.eligibleForClick = false;
                 data.pointerPress.Reset();
             }
             Send<IDragHandler>(data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(data); });

@@ -8,8 +8,8 @@
 //         the last in hierarchy order first; graphics under a canvas group that does not block
 //         raycasts are passed through) and sends pointer down; the object that took it is the press.
 //   Move  while pressed: once the pointer is `dragThreshold` pixels from where it was pressed, begin
-//         drag and then drag, and every later move drags. A drag that starts on another object than
-//         the press sends the press its pointer up and rules out the click.
+//         drag and then drag, and every later move drags. A drag rules out the click; one that
+//         starts on another object than the press sends the press its pointer up at once.
 //   Up    pointer up to the press; click when the release hits the same element as the press; end
 //         drag when dragging.
 // Every event's delta is the change since the previous event of that pointer (zero at the press).
