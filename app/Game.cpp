@@ -56,7 +56,8 @@ int RunGame(const Options& options) {
             return 2;
         }
     }
-    if (options.notch) engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
+    if (options.notch)
+        engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
 
     try {
         engine.LoadProjectSettings();

@@ -24,11 +24,12 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         app.add_option("--frames", frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     auto* reportOption =
         app.add_option("--report", report, "write a JSON summary of the run to this file at exit");
-    auto* screenshotOption =
-        app.add_option("--screenshot", screenshot, "save the last rendered frame as a PNG (needs the window)");
+    auto* screenshotOption = app.add_option("--screenshot", screenshot,
+                                            "save the last rendered frame as a PNG (needs the window)");
     auto* sceneOption = app.add_option("--scene", scene, "content path of the scene to open");
-    auto* notchOption = app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
-                            ->check(CLI::NonNegativeNumber);
+    auto* notchOption =
+        app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
+            ->check(CLI::NonNegativeNumber);
     app.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(64, 16384));
     app.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(64, 16384));
     app.add_option("--log-level", logLevel, "info, warning, error or none")

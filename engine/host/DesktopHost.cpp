@@ -42,9 +42,9 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) return fail("cannot open the window");
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) return fail("cannot create an OpenGL 3.3 context");
@@ -92,20 +92,29 @@ void DesktopHost::PollEvents() {
     Input& input = engine_.GetInput();
     // Window coordinates to drawable pixels, y up.
     auto toPixels = [&](float x, float y) {
-        float sx = impl_->windowWidth > 0 ? static_cast<float>(impl_->drawableWidth) / static_cast<float>(impl_->windowWidth) : 1;
-        float sy = impl_->windowHeight > 0 ? static_cast<float>(impl_->drawableHeight) / static_cast<float>(impl_->windowHeight) : 1;
+        float sx = impl_->windowWidth > 0
+                       ? static_cast<float>(impl_->drawableWidth) / static_cast<float>(impl_->windowWidth)
+                       : 1;
+        float sy = impl_->windowHeight > 0
+                       ? static_cast<float>(impl_->drawableHeight) / static_cast<float>(impl_->windowHeight)
+                       : 1;
         return Vec2(x * sx, static_cast<float>(impl_->drawableHeight) - y * sy);
     };
     auto fingerToPixels = [&](float x, float y) {
-        return Vec2(x * static_cast<float>(impl_->drawableWidth), (1 - y) * static_cast<float>(impl_->drawableHeight));
+        return Vec2(x * static_cast<float>(impl_->drawableWidth),
+                    (1 - y) * static_cast<float>(impl_->drawableHeight));
     };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT: closeRequested_ = true; break;
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        SetPaused(true);
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised_ = true;
                         SetPaused(true);
@@ -115,8 +124,11 @@ void DesktopHost::PollEvents() {
                         minimised_ = false;
                         SetPaused(false);
                         break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -132,18 +144,20 @@ void DesktopHost::PollEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
                 mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-                input.Queue(PointerEvent{mouseDown_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
-                                         toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+                input.Queue(PointerEvent{
+                    mouseDown_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
+                    toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
                 break;
             case SDL_MOUSEMOTION:
                 if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.Queue(PointerEvent{PointerEvent::Kind::Move, 0,
-                                         toPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+                input.Queue(PointerEvent{
+                    PointerEvent::Kind::Move, 0,
+                    toPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                PointerEvent::Kind kind = event.type == SDL_FINGERDOWN   ? PointerEvent::Kind::Down
+                PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                           : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                        : PointerEvent::Kind::Move;
                 // Fingers get ids from 1 so they never mix with the mouse.
@@ -151,7 +165,8 @@ void DesktopHost::PollEvents() {
                 input.Queue(PointerEvent{kind, id, fingerToPixels(event.tfinger.x, event.tfinger.y)});
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -173,7 +188,8 @@ RunStats DesktopHost::Run(const RunLimits& limits, const volatile bool* stop) {
         if (stop && *stop) break;
         if (closeRequested_ || engine_.GetApplication().QuitRequested()) break;
         if (limits.frames && time.FrameCount() - firstFrame >= *limits.frames) break;
-        if (limits.seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *limits.seconds) break;
+        if (limits.seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *limits.seconds)
+            break;
         if (minimised_) {
             // Nothing to show: wait for the window to come back without spinning.
             PollEvents();

@@ -78,7 +78,8 @@ void Camera::OnEnable() {
     RenderRegistry::Add(Engine::Current().Service<RenderRegistry>().cameras, this);
 }
 void Camera::OnDisable() {
-    if (auto* registry = Engine::Current().FindService<RenderRegistry>()) RenderRegistry::Remove(registry->cameras, this);
+    if (auto* registry = Engine::Current().FindService<RenderRegistry>())
+        RenderRegistry::Remove(registry->cameras, this);
 }
 
 }  // namespace engine

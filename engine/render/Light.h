@@ -1,8 +1,8 @@
 #pragma once
 // The scene's directional light: it shines along its object's forward direction (+Z).
 //   {"type": "Engine.Light", "fields": {"colour": [1, 0.95, 0.9], "intensity": 1, "shadows": true}}
-#include "engine/core/Component.h"
 #include "engine/content/Fields.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -47,8 +47,8 @@ void AddLathe(Mesh& mesh, int segments, int rings, F&& ring) {
             float angle = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
             float c = std::cos(angle), si = std::sin(angle);
             mesh.positions.emplace_back(c * p.radius, p.y, si * p.radius);
-            mesh.normals.push_back(glm::normalize(Vec3(c * p.normalRadial, p.normalY, si * p.normalRadial) +
-                                                  Vec3(0, 1e-9f, 0)));
+            mesh.normals.push_back(
+                glm::normalize(Vec3(c * p.normalRadial, p.normalY, si * p.normalRadial) + Vec3(0, 1e-9f, 0)));
         }
     }
     const auto stride = static_cast<uint32_t>(segments + 1);

@@ -30,7 +30,7 @@ class Mesh {
 public:
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
-    std::vector<uint32_t> indices;  // triangles, three per face
+    std::vector<uint32_t> indices;        // triangles, three per face
     std::vector<BoneWeight> boneWeights;  // empty, or one per vertex
     std::vector<Mat4> bindPoses;          // mesh space to each bone's space at bind time
     std::vector<BlendShape> blendShapes;
@@ -55,7 +55,8 @@ public:
     static std::shared_ptr<Mesh> Plane(float width, float depth);
     // A flat strip of `width` along a polyline (a road): at every point the strip spans sideways,
     // perpendicular to the path and to `up`. Fewer than two points give an empty mesh.
-    static std::shared_ptr<Mesh> Ribbon(std::span<const Vec3> points, float width, const Vec3& up = Vec3(0, 1, 0));
+    static std::shared_ptr<Mesh> Ribbon(std::span<const Vec3> points, float width,
+                                        const Vec3& up = Vec3(0, 1, 0));
 
 private:
     uint64_t version_ = 1;

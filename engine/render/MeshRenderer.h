@@ -17,7 +17,8 @@ public:
     void OnDisable() override;
 
     static void DeclareFields(FieldSet<MeshRenderer>& fields) {
-        fields.Optional("material", &MeshRenderer::material).Optional("castShadows", &MeshRenderer::castShadows);
+        fields.Optional("material", &MeshRenderer::material)
+            .Optional("castShadows", &MeshRenderer::castShadows);
     }
 };
 

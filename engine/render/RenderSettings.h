@@ -3,8 +3,8 @@
 // renderer uses these defaults.
 //   {"type": "Engine.RenderSettings", "fields": {"ambient": [0.35, 0.4, 0.5], "fogColour": "#a0d0ff",
 //    "fogStart": 30, "fogEnd": 120}}
-#include "engine/core/Component.h"
 #include "engine/content/Fields.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -29,7 +29,8 @@ int SkinnedMeshRenderer::BlendShapeCount() {
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < weights_.size() ? weights_[static_cast<size_t>(index)] : 0;
+    return index >= 0 && static_cast<size_t>(index) < weights_.size() ? weights_[static_cast<size_t>(index)]
+                                                                      : 0;
 }
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
@@ -97,8 +98,10 @@ void SkinnedMeshRenderer::MorphAndSkin(const Mesh& mesh, std::span<const float> 
         const float w = weights[s] / 100.0f;
         if (w == 0) continue;
         const BlendShape& shape = mesh.blendShapes[s];
-        for (size_t v = 0; v < count && v < shape.positionDeltas.size(); ++v) positions[v] += shape.positionDeltas[v] * w;
-        for (size_t v = 0; v < count && v < shape.normalDeltas.size(); ++v) normals[v] += shape.normalDeltas[v] * w;
+        for (size_t v = 0; v < count && v < shape.positionDeltas.size(); ++v)
+            positions[v] += shape.positionDeltas[v] * w;
+        for (size_t v = 0; v < count && v < shape.normalDeltas.size(); ++v)
+            normals[v] += shape.normalDeltas[v] * w;
     }
     if (skin.empty()) return;
     for (size_t v = 0; v < count; ++v) {

@@ -105,8 +105,8 @@ void Canvas::PlaceRoot(RectTransform& rect) {
         const float distance = planeDistance_;
         const float worldPerPixel = pixels.w > 0 ? camera->FrustumHeightAt(distance) / pixels.w : 1.0f;
         const Transform& ct = *camera->GetTransform();
-        Place(rect, t, Vec2(pixels.z, pixels.w) / scale, ct.Position() + ct.Forward() * distance, ct.Rotation(),
-              worldPerPixel * scale);
+        Place(rect, t, Vec2(pixels.z, pixels.w) / scale, ct.Position() + ct.Forward() * distance,
+              ct.Rotation(), worldPerPixel * scale);
         return;
     }
     const Vec2 screen = ScreenSize();
@@ -134,7 +134,8 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
-    if (auto* registry = Engine::Current().FindService<UiRegistry>()) RenderRegistry::Remove(registry->canvases, this);
+    if (auto* registry = Engine::Current().FindService<UiRegistry>())
+        RenderRegistry::Remove(registry->canvases, this);
 }
 
 // ---- registry ----

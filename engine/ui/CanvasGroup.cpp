@@ -9,7 +9,8 @@ namespace engine {
 CanvasGroup::State CanvasGroup::Apply(const State& outer) const {
     if (!IsActiveAndEnabled()) return outer;
     State base = ignoreParentGroups ? State{} : outer;
-    return State{base.alpha * alpha, base.interactable && interactable, base.blocksRaycasts && blocksRaycasts};
+    return State{base.alpha * alpha, base.interactable && interactable,
+                 base.blocksRaycasts && blocksRaycasts};
 }
 
 CanvasGroup::State CanvasGroup::Resolve(const SceneObject& object) {

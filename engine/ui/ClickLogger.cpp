@@ -12,7 +12,8 @@ void ClickLogger::OnEnable() {
         Log::Warning("ClickLogger on " + Name() + " finds no Button on its object");
         return;
     }
-    listener_ = button->onClick.AddListener([this] { Log::Info(message + " (" + std::to_string(++clicks_) + ")"); });
+    listener_ =
+        button->onClick.AddListener([this] { Log::Info(message + " (" + std::to_string(++clicks_) + ")"); });
 }
 
 void ClickLogger::OnDisable() {

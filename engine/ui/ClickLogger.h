@@ -16,7 +16,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static void DeclareFields(FieldSet<ClickLogger>& fields) { fields.Optional("message", &ClickLogger::message); }
+    static void DeclareFields(FieldSet<ClickLogger>& fields) {
+        fields.Optional("message", &ClickLogger::message);
+    }
 
 private:
     int clicks_ = 0;

@@ -41,7 +41,8 @@ void Send(SceneObject* object, F&& call) {
             try {
                 call(*handler);
             } catch (const std::exception& error) {
-                Log::Error("pointer handler " + component->TypeName() + " on " + object->Name() + ": " + error.what());
+                Log::Error("pointer handler " + component->TypeName() + " on " + object->Name() + ": " +
+                           error.what());
             }
             // A handler may have destroyed the object or changed its components.
             if (object->IsBeingDestroyed() || i >= object->ComponentCount()) return;
@@ -143,10 +144,12 @@ void EventSystem::Process(const PointerEvent& event) {
                 if (glm::length(data.position - data.pressPosition) < dragThreshold) break;
                 data.dragging = true;
                 data.eligibleForClick = false;  // a drag is not a tap
-                Send<IBeginDragHandler>(data.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+                Send<IBeginDragHandler>(data.pointerDrag.Get(),
+                                        [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
             }
             if (data.pointerPress && data.pointerPress != data.pointerDrag) {
-                Send<IPointerUpHandler>(data.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+                Send<IPointerUpHandler>(data.pointerPress.Get(),
+                                        [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
                 data.pointerPress.Reset();
             }
             Send<IDragHandler>(data.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(data); });

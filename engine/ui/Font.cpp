@@ -32,7 +32,8 @@ bool Font::Load() {
     }
     data_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     impl_ = std::make_unique<Impl>();
-    if (data_.empty() || !stbtt_InitFont(&impl_->info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
+    if (data_.empty() ||
+        !stbtt_InitFont(&impl_->info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
         Log::Error(std::string("the UI font ") + kDefaultFile + " is not a font; texts are not drawn");
         return false;
     }
@@ -57,8 +58,8 @@ float Font::LineGap() {
 
 float Font::Kerning(uint32_t left, uint32_t right) {
     if (!Loaded()) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
            scale_;
 }
 

@@ -42,7 +42,8 @@ public:
 protected:
     Rgba DrawColour(float alpha) const;
     // One quad over the local rectangle (x, y, width, height relative to the pivot) with a region.
-    void AddQuad(UiMesh& mesh, const Vec2& min, const Vec2& max, const AtlasRegion& region, uint32_t colour) const;
+    void AddQuad(UiMesh& mesh, const Vec2& min, const Vec2& max, const AtlasRegion& region,
+                 uint32_t colour) const;
 
 private:
     Rgba tint_{1, 1, 1, 1};

@@ -16,9 +16,9 @@ struct PointerEventData {
     Vec2 pressPosition{0, 0};
     bool dragging = false;
     bool eligibleForClick = false;
-    Ref<SceneObject> pointerPress;     // the object that took the press (down or click handler)
-    Ref<SceneObject> pointerDrag;      // the object that takes the drag
-    Ref<SceneObject> pointerCurrent;   // the graphic's object under the pointer at this event
+    Ref<SceneObject> pointerPress;    // the object that took the press (down or click handler)
+    Ref<SceneObject> pointerDrag;     // the object that takes the drag
+    Ref<SceneObject> pointerCurrent;  // the graphic's object under the pointer at this event
 };
 
 }  // namespace engine

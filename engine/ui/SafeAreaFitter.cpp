@@ -31,7 +31,8 @@ void SafeAreaFitter::OnEnable() {
 }
 
 void SafeAreaFitter::OnDisable() {
-    if (auto* registry = Engine::Current().FindService<UiRegistry>()) RenderRegistry::Remove(registry->fitters, this);
+    if (auto* registry = Engine::Current().FindService<UiRegistry>())
+        RenderRegistry::Remove(registry->fitters, this);
 }
 
 }  // namespace engine

@@ -44,8 +44,12 @@ int Layers(const Sprite& s, Vec2 p, float aspect, Layer out[6]) {
     const Rgba dark{0.12f, 0.1f, 0.1f, 1};
     Vec2 half(aspect >= 1 ? 1 : aspect, aspect >= 1 ? 1 / aspect : 1);
     switch (s.shape) {
-        case SpriteShape::Rectangle: out[0] = {Box(p, Vec2(0), half, 0), s.colour}; return 1;
-        case SpriteShape::Circle: out[0] = {Circle(p, Vec2(0), 1), s.colour}; return 1;
+        case SpriteShape::Rectangle:
+            out[0] = {Box(p, Vec2(0), half, 0), s.colour};
+            return 1;
+        case SpriteShape::Circle:
+            out[0] = {Circle(p, Vec2(0), 1), s.colour};
+            return 1;
         case SpriteShape::Ring: {
             float t = std::clamp(s.thickness, 0.01f, 1.0f);
             out[0] = {std::abs(glm::length(p) - (1 - t / 2)) - t / 2, s.colour};
@@ -71,7 +75,8 @@ int Layers(const Sprite& s, Vec2 p, float aspect, Layer out[6]) {
             out[1] = {Circle(p, Vec2(0), 0.93f), s.colour};
             out[2] = {Circle(p, Vec2(-0.35f, 0.28f), 0.13f), dark};
             out[3] = {Circle(p, Vec2(0.35f, 0.28f), 0.13f), dark};
-            out[4] = {smile ? Arc(p, Vec2(0, 0.05f), 0.5f, 0.07f, true) : Arc(p, Vec2(0, -0.6f), 0.4f, 0.07f, false),
+            out[4] = {smile ? Arc(p, Vec2(0, 0.05f), 0.5f, 0.07f, true)
+                            : Arc(p, Vec2(0, -0.6f), 0.4f, 0.07f, false),
                       dark};
             return 5;
         }
@@ -118,7 +123,8 @@ std::vector<uint8_t> Sprite::Rasterise() const {
                 float coverage = std::clamp(0.5f - layers[i].distance / pixel, 0.0f, 1.0f);
                 if (coverage > 0) c = Over(layers[i].colour, coverage, c);
             }
-            uint8_t* out = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+            uint8_t* out =
+                &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
             out[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255 + 0.5f);
             out[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255 + 0.5f);
             out[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255 + 0.5f);

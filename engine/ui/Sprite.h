@@ -19,14 +19,15 @@ enum class SpriteShape { Rectangle, Circle, Ring, RoundedRectangle, Hand, Coin, 
 
 template <>
 struct EnumNames<SpriteShape> {
-    static constexpr std::array values{std::pair{SpriteShape::Rectangle, std::string_view("Rectangle")},
-                                       std::pair{SpriteShape::Circle, std::string_view("Circle")},
-                                       std::pair{SpriteShape::Ring, std::string_view("Ring")},
-                                       std::pair{SpriteShape::RoundedRectangle, std::string_view("RoundedRectangle")},
-                                       std::pair{SpriteShape::Hand, std::string_view("Hand")},
-                                       std::pair{SpriteShape::Coin, std::string_view("Coin")},
-                                       std::pair{SpriteShape::SmileFace, std::string_view("SmileFace")},
-                                       std::pair{SpriteShape::SadFace, std::string_view("SadFace")}};
+    static constexpr std::array values{
+        std::pair{SpriteShape::Rectangle, std::string_view("Rectangle")},
+        std::pair{SpriteShape::Circle, std::string_view("Circle")},
+        std::pair{SpriteShape::Ring, std::string_view("Ring")},
+        std::pair{SpriteShape::RoundedRectangle, std::string_view("RoundedRectangle")},
+        std::pair{SpriteShape::Hand, std::string_view("Hand")},
+        std::pair{SpriteShape::Coin, std::string_view("Coin")},
+        std::pair{SpriteShape::SmileFace, std::string_view("SmileFace")},
+        std::pair{SpriteShape::SadFace, std::string_view("SadFace")}};
 };
 
 class Sprite : public Asset {
@@ -34,7 +35,7 @@ public:
     SpriteShape shape = SpriteShape::Rectangle;
     Vec2 size{64, 64};
     Rgba colour{1, 1, 1, 1};
-    float thickness = 0.2f;     // ring width as a share of the radius
+    float thickness = 0.2f;      // ring width as a share of the radius
     float cornerRadius = 0.25f;  // as a share of the shorter side
 
     int Width() const;

@@ -80,7 +80,9 @@ void Text::Populate(UiMesh& mesh, UiAtlas& atlas, float alpha) {
     const uint32_t packed = PackColour(c);
     for (size_t l = 0; l < lineCount; ++l) {
         const Line& line = lines_[l];
-        float x = column == 0 ? r.min.x : column == 1 ? r.Centre().x - line.width * 0.5f : r.Max().x - line.width;
+        float x = column == 0   ? r.min.x
+                  : column == 1 ? r.Centre().x - line.width * 0.5f
+                                : r.Max().x - line.width;
         const float baseline = top - font.Ascent() * scale - lineHeight * static_cast<float>(l);
         for (size_t k = line.begin; k < line.end;) {
             uint32_t cp = NextCodepoint(text, k);

@@ -26,15 +26,16 @@ enum class TextAlignment {
 
 template <>
 struct EnumNames<TextAlignment> {
-    static constexpr std::array values{std::pair{TextAlignment::UpperLeft, std::string_view("UpperLeft")},
-                                       std::pair{TextAlignment::UpperCenter, std::string_view("UpperCenter")},
-                                       std::pair{TextAlignment::UpperRight, std::string_view("UpperRight")},
-                                       std::pair{TextAlignment::MiddleLeft, std::string_view("MiddleLeft")},
-                                       std::pair{TextAlignment::MiddleCenter, std::string_view("MiddleCenter")},
-                                       std::pair{TextAlignment::MiddleRight, std::string_view("MiddleRight")},
-                                       std::pair{TextAlignment::LowerLeft, std::string_view("LowerLeft")},
-                                       std::pair{TextAlignment::LowerCenter, std::string_view("LowerCenter")},
-                                       std::pair{TextAlignment::LowerRight, std::string_view("LowerRight")}};
+    static constexpr std::array values{
+        std::pair{TextAlignment::UpperLeft, std::string_view("UpperLeft")},
+        std::pair{TextAlignment::UpperCenter, std::string_view("UpperCenter")},
+        std::pair{TextAlignment::UpperRight, std::string_view("UpperRight")},
+        std::pair{TextAlignment::MiddleLeft, std::string_view("MiddleLeft")},
+        std::pair{TextAlignment::MiddleCenter, std::string_view("MiddleCenter")},
+        std::pair{TextAlignment::MiddleRight, std::string_view("MiddleRight")},
+        std::pair{TextAlignment::LowerLeft, std::string_view("LowerLeft")},
+        std::pair{TextAlignment::LowerCenter, std::string_view("LowerCenter")},
+        std::pair{TextAlignment::LowerRight, std::string_view("LowerRight")}};
 };
 
 class Font;

@@ -8,10 +8,11 @@
 namespace engine {
 
 UiAtlas::UiAtlas() : pixels_(static_cast<size_t>(kSize) * kSize * 4, 0) {
-    const uint8_t white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const uint8_t white[4 * 4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     AtlasRegion block = Add(4, 4, white);
     // Sample the centre of the block, so filtering never reaches a neighbour.
     Vec2 centre = (block.uvMin + block.uvMax) * 0.5f;
@@ -33,7 +34,8 @@ AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* rgba) {
     const int x = shelfX_, y = shelfY_;
     for (int row = 0; row < height; ++row)
         std::memcpy(&pixels_[(static_cast<size_t>(y + row) * kSize + static_cast<size_t>(x)) * 4],
-                    rgba + static_cast<size_t>(row) * static_cast<size_t>(width) * 4, static_cast<size_t>(width) * 4);
+                    rgba + static_cast<size_t>(row) * static_cast<size_t>(width) * 4,
+                    static_cast<size_t>(width) * 4);
     shelfX_ += width + pad;
     shelfHeight_ = std::max(shelfHeight_, height);
     ++version_;

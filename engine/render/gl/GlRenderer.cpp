@@ -177,7 +177,8 @@ void PopulateTree(SceneObject& object, const CanvasGroup::State& outer, UiMesh& 
     if (auto* group = object.GetComponent<CanvasGroup>()) state = group->Apply(outer);
     if (state.alpha <= 0) return;
     for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (auto* graphic = dynamic_cast<Graphic*>(object.GetComponentAt(i)); graphic && graphic->IsActiveAndEnabled())
+        if (auto* graphic = dynamic_cast<Graphic*>(object.GetComponentAt(i));
+            graphic && graphic->IsActiveAndEnabled())
             graphic->Populate(mesh, atlas, state.alpha);
     for (size_t i = 0; i < object.ChildCount(); ++i) PopulateTree(*object.GetChild(i), state, mesh, atlas);
 }
@@ -291,7 +292,8 @@ struct GlRenderer::Impl {
         glUniform3f(U(litProgram, "uAmbient"), settings.ambient.r, settings.ambient.g, settings.ambient.b);
         glUniform3fv(U(litProgram, "uCameraPosition"), 1, glm::value_ptr(camera.GetTransform()->Position()));
         glUniform1i(U(litProgram, "uFog"), settings.fog ? 1 : 0);
-        glUniform3f(U(litProgram, "uFogColour"), settings.fogColour.r, settings.fogColour.g, settings.fogColour.b);
+        glUniform3f(U(litProgram, "uFogColour"), settings.fogColour.r, settings.fogColour.g,
+                    settings.fogColour.b);
         glUniform2f(U(litProgram, "uFogRange"), settings.fogStart, settings.fogEnd);
     }
 
@@ -334,7 +336,8 @@ struct GlRenderer::Impl {
             renderer->Deform();
             GpuMesh& gpu = skinned[renderer];
             const bool firstUpload = gpu.version != mesh.Version();
-            Upload(gpu, renderer->DeformedPositions(), renderer->DeformedNormals(), mesh.indices, firstUpload);
+            Upload(gpu, renderer->DeformedPositions(), renderer->DeformedNormals(), mesh.indices,
+                   firstUpload);
             gpu.version = mesh.Version();
             gpu.used = true;
             SetMaterial(renderer->material, Mat4(1));
@@ -356,23 +359,24 @@ struct GlRenderer::Impl {
         for (Canvas* canvas : canvases) {
             size_t first = uiMesh.QuadCount();
             CanvasGroup::State outside;
-            if (SceneObject* parent = canvas->GetSceneObject()->Parent()) outside = CanvasGroup::Resolve(*parent);
+            if (SceneObject* parent = canvas->GetSceneObject()->Parent())
+                outside = CanvasGroup::Resolve(*parent);
             PopulateTree(*canvas->GetSceneObject(), outside, uiMesh, atlas);
             canvasRanges.emplace_back(first, uiMesh.QuadCount() - first);
         }
         if (uiMesh.vertices.empty()) return;
         if (atlas.Version() != atlasVersion) {
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         atlas.Pixels().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, atlas.Pixels().data());
             atlasVersion = atlas.Version();
         }
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
         if (uiMesh.QuadCount() > uiQuadCapacity) {
             uiQuadCapacity = std::max(uiMesh.QuadCount(), uiQuadCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)), nullptr,
-                         GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)),
+                         nullptr, GL_DYNAMIC_DRAW);
             std::vector<uint32_t> indices(uiQuadCapacity * 6);
             for (uint32_t q = 0; q < uiQuadCapacity; ++q) {
                 const uint32_t b = q * 4;
@@ -383,7 +387,8 @@ struct GlRenderer::Impl {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                          indices.data(), GL_STATIC_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UiVertex)),
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UiVertex)),
                         uiMesh.vertices.data());
         glUseProgram(uiProgram);
         glActiveTexture(GL_TEXTURE0);
@@ -499,7 +504,8 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
@@ -558,7 +564,8 @@ uint32_t GlRenderer::ReadPixel(int x, int y) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& file, std::string* error) {

@@ -68,7 +68,8 @@ TEST_F(LayoutTest, StretchedElementFollowsItsParentWhenTheScreenChanges) {
 
 TEST_F(LayoutTest, MovingTheTransformInTheWorldMovesTheAnchoredPosition) {
     auto* canvas = MakeCanvas();
-    auto* rect = engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
+    auto* rect =
+        engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
     rect->SetAnchorMin(Vec2(0, 0));
     rect->SetAnchorMax(Vec2(0, 0));
     rect->SetPosition(Vec3(100, 200, 0));
@@ -83,8 +84,8 @@ TEST_F(LayoutTest, ScalerMatchesWidthHeightOrBoth) {
         Vec2 screen;
         float match, expected;
     } cases[] = {
-        {{1080, 1920}, 0.5f, 1},  {{540, 960}, 0.5f, 0.5f}, {{1080, 960}, 0, 1},
-        {{1080, 960}, 1, 0.5f}, {{1080, 960}, 0.5f, 0.70710678f},
+        {{1080, 1920}, 0.5f, 1}, {{540, 960}, 0.5f, 0.5f},         {{1080, 960}, 0, 1},
+        {{1080, 960}, 1, 0.5f},  {{1080, 960}, 0.5f, 0.70710678f},
     };
     for (const auto& c : cases) {
         scaler.match = c.match;
@@ -99,7 +100,8 @@ TEST_F(LayoutTest, ScaledOverlayCanvasKeepsTheReferenceLayout) {
     Frame();
     auto* rect = canvas->GetComponent<engine::RectTransform>();
     EXPECT_EQ(rect->Rect().size, Vec2(1080, 1920));
-    auto* child = engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
+    auto* child =
+        engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
     child->SetAnchorMin(Vec2(0, 1));
     child->SetAnchorMax(Vec2(0, 1));
     child->SetAnchoredPosition(Vec2(100, -100));
@@ -144,7 +146,8 @@ protected:
 };
 
 TEST_F(CameraCanvasTest, ElementsHaveWorldPositionsInTheUiCamerasWorld) {
-    auto* rect = engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
+    auto* rect =
+        engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
     rect->SetAnchorMin(Vec2(1, 1));
     rect->SetAnchorMax(Vec2(1, 1));
     rect->SetAnchoredPosition(Vec2(0, 0));

@@ -38,10 +38,16 @@ public:
         for (const auto& c : calls) names.push_back(c.what);
         return names;
     }
-    void OnPointerDown(engine::PointerEventData& d) override { calls.push_back({"down", d.delta, d.position}); }
+    void OnPointerDown(engine::PointerEventData& d) override {
+        calls.push_back({"down", d.delta, d.position});
+    }
     void OnPointerUp(engine::PointerEventData& d) override { calls.push_back({"up", d.delta, d.position}); }
-    void OnPointerClick(engine::PointerEventData& d) override { calls.push_back({"click", d.delta, d.position}); }
-    void OnBeginDrag(engine::PointerEventData& d) override { calls.push_back({"begin", d.delta, d.position}); }
+    void OnPointerClick(engine::PointerEventData& d) override {
+        calls.push_back({"click", d.delta, d.position});
+    }
+    void OnBeginDrag(engine::PointerEventData& d) override {
+        calls.push_back({"begin", d.delta, d.position});
+    }
     void OnDrag(engine::PointerEventData& d) override { calls.push_back({"drag", d.delta, d.position}); }
     void OnEndDrag(engine::PointerEventData& d) override { calls.push_back({"end", d.delta, d.position}); }
 };
@@ -72,7 +78,9 @@ protected:
         return object->AddComponent<G>();
     }
 
-    void Queue(PointerEvent::Kind kind, Vec2 at, int id = 0) { engine->GetInput().Queue(PointerEvent{kind, id, at}); }
+    void Queue(PointerEvent::Kind kind, Vec2 at, int id = 0) {
+        engine->GetInput().Queue(PointerEvent{kind, id, at});
+    }
     void Down(Vec2 at, int id = 0) { Queue(PointerEvent::Kind::Down, at, id); }
     void Move(Vec2 at, int id = 0) { Queue(PointerEvent::Kind::Move, at, id); }
     void Up(Vec2 at, int id = 0) { Queue(PointerEvent::Kind::Up, at, id); }
