@@ -144,7 +144,8 @@ void UiRegistry::SortedRootCanvases(std::vector<Canvas*>& out) const {
     out.clear();
     for (Canvas* canvas : canvases)
         if (canvas->IsRootCanvas()) out.push_back(canvas);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // The enable order breaks ties, so a plain sort (which needs no buffer, unlike a stable one) is stable.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
         return a->EnableOrder() < b->EnableOrder();
     });

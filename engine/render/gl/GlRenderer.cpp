@@ -444,8 +444,10 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         auto& registry = engine.Service<RenderRegistry>();
         cameras.assign(registry.cameras.begin(), registry.cameras.end());
-        std::stable_sort(cameras.begin(), cameras.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        // Insertion sort: stable like std::stable_sort but without its temporary buffer.
+        for (size_t i = 1; i < cameras.size(); ++i)
+            for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+                std::swap(cameras[j], cameras[j - 1]);
         for (auto& [mesh, gpu] : meshes) gpu.used = false;
         for (auto& [renderer, gpu] : skinned) gpu.used = false;
         const Camera* sceneCamera = nullptr;
