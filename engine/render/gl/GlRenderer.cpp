@@ -41,18 +41,33 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vLightSpace;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+    vLightSpace = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 })";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
 
 const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vLightSpace;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
 uniform vec4 uColour;
 uniform int uEmissive;
 uniform float uEmission;
@@ -70,7 +85,19 @@ void main() {
         colour = uColour.rgb * uEmission;
     } else {
         vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        float facing = dot(n, -uLightDirection);
+        float diffuse = max(facing, 0.0);
+        if (uShadows == 1 && facing > 0.0) {
+            // Percentage-closer filtering over 3x3 texels, biased more on surfaces seen edge-on.
+            vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+            float bias = mix(0.004, 0.0008, facing);
+            float lit = 0.0;
+            vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+            for (int x = -1; x <= 1; ++x)
+                for (int y = -1; y <= 1; ++y)
+                    lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+            diffuse *= mix(0.25, 1.0, lit / 9.0);
+        }
         colour = uColour.rgb * (uAmbient + uLightColour * diffuse);
     }
     if (uFog == 1) {
@@ -204,6 +231,18 @@ struct GlRenderer::Impl {
     uint64_t atlasVersion = 0;
     GLuint lineVao = 0, lineVbo = 0;
     std::vector<LineVertex> lineVertices;
+    struct DrawItem {
+        GpuMesh* gpu;
+        const Material* material;
+        Mat4 model;
+        bool castShadows;
+    };
+    std::vector<DrawItem> items;
+    static constexpr int kShadowSize = 2048;
+    static constexpr float kShadowRange = 25;  // half the side of the shadowed square, world units
+    GLuint depthProgram = 0, shadowFbo = 0, shadowTexture = 0;
+    Mat4 lightViewProjection{1.0f};
+    bool shadowsOn = false;
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -307,12 +346,11 @@ struct GlRenderer::Impl {
         glUniformMatrix3fv(U(litProgram, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
     }
 
-    void DrawScene(const Camera& camera) {
+    // Uploads what changed and lists this frame's meshes: static meshes once per version, skinned
+    // ones deformed once per frame whatever the number of cameras.
+    void PrepareMeshes() {
         auto& registry = engine.Service<RenderRegistry>();
-        glUseProgram(litProgram);
-        const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-        glUniformMatrix4fv(U(litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        SetLighting(camera);
+        items.clear();
         for (MeshRenderer* renderer : registry.meshRenderers) {
             auto* filter = renderer->GetComponent<MeshFilter>();
             if (!filter) continue;
@@ -324,11 +362,8 @@ struct GlRenderer::Impl {
                 Upload(gpu, mesh->positions, mesh->normals, mesh->indices, true);
                 gpu.version = mesh->Version();
             }
-            SetMaterial(renderer->material, renderer->GetTransform()->LocalToWorldMatrix());
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
-            stats.triangles += gpu.indexCount / 3;
+            items.push_back({&gpu, &renderer->material, renderer->GetTransform()->LocalToWorldMatrix(),
+                             renderer->castShadows});
         }
         for (SkinnedMeshRenderer* renderer : registry.skinnedRenderers) {
             const Mesh& mesh = *renderer->GetMesh();
@@ -340,11 +375,86 @@ struct GlRenderer::Impl {
                    firstUpload);
             gpu.version = mesh.Version();
             gpu.used = true;
-            SetMaterial(renderer->material, Mat4(1));
-            glBindVertexArray(gpu.vao);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            items.push_back({&gpu, &renderer->material, Mat4(1), renderer->castShadows});
+        }
+    }
+
+    // The first light that casts shadows; null when none does.
+    const Light* ShadowLight() {
+        for (Light* light : engine.Service<RenderRegistry>().lights) return light->shadows ? light : nullptr;
+        return nullptr;
+    }
+
+    // Depth of the shadow casters as the light sees them, over a square around where the camera
+    // looks; the lit shader compares against it.
+    void ShadowPass(const Camera& camera) {
+        shadowsOn = false;
+        const Light* light = ShadowLight();
+        if (!light || items.empty()) return;
+        if (!shadowFbo) {
+            glGenFramebuffers(1, &shadowFbo);
+            glGenTextures(1, &shadowTexture);
+            glBindTexture(GL_TEXTURE_2D, shadowTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                         GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+            const float white[4] = {1, 1, 1, 1};
+            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, white);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+        }
+        const Transform& ct = *camera.GetTransform();
+        const Vec3 centre = ct.Position() + ct.Forward() * (kShadowRange * 0.6f);
+        const Vec3 direction = light->GetTransform()->Forward();
+        const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Mat4 view = glm::lookAtLH(centre - direction * (kShadowRange * 2), centre, up);
+        const Mat4 projection =
+            glm::orthoLH_NO(-kShadowRange, kShadowRange, -kShadowRange, kShadowRange, 0.1f, kShadowRange * 4);
+        lightViewProjection = projection * view;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(U(depthProgram, "uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        for (const DrawItem& item : items) {
+            if (!item.castShadows) continue;
+            glUniformMatrix4fv(U(depthProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(item.gpu->vao);
+            glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
-            stats.triangles += gpu.indexCount / 3;
+        }
+        shadowsOn = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
+
+    void DrawScene(const Camera& camera) {
+        glUseProgram(litProgram);
+        const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+        glUniformMatrix4fv(U(litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        SetLighting(camera);
+        glUniform1i(U(litProgram, "uShadows"), shadowsOn ? 1 : 0);
+        glUniformMatrix4fv(U(litProgram, "uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glUniform1i(U(litProgram, "uShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        for (const DrawItem& item : items) {
+            SetMaterial(*item.material, item.model);
+            glBindVertexArray(item.gpu->vao);
+            glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += item.gpu->indexCount / 3;
         }
     }
 
@@ -451,6 +561,13 @@ struct GlRenderer::Impl {
         for (auto& [mesh, gpu] : meshes) gpu.used = false;
         for (auto& [renderer, gpu] : skinned) gpu.used = false;
         const Camera* sceneCamera = nullptr;
+        for (Camera* camera : cameras)
+            if (camera->drawScene) {
+                sceneCamera = camera;
+                break;
+            }
+        PrepareMeshes();
+        if (sceneCamera) ShadowPass(*sceneCamera);
         for (Camera* camera : cameras) {
             Vec4 rect = camera->PixelRect();
             glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
@@ -466,7 +583,6 @@ struct GlRenderer::Impl {
             }
             glDisable(GL_SCISSOR_TEST);
             if (!camera->drawScene) continue;
-            if (!sceneCamera) sceneCamera = camera;
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
             DrawScene(*camera);
@@ -496,6 +612,7 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     r.litProgram = Program(kLitVertex, kLitFragment);
     r.uiProgram = Program(kUiVertex, kUiFragment);
     r.lineProgram = Program(kLineVertex, kLineFragment);
+    r.depthProgram = Program(kDepthVertex, kDepthFragment);
 
     glGenVertexArrays(1, &r.uiVao);
     glGenBuffers(1, &r.uiVbo);
@@ -539,6 +656,11 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(r.litProgram);
     glDeleteProgram(r.uiProgram);
     glDeleteProgram(r.lineProgram);
+    glDeleteProgram(r.depthProgram);
+    if (r.shadowFbo) {
+        glDeleteFramebuffers(1, &r.shadowFbo);
+        glDeleteTextures(1, &r.shadowTexture);
+    }
     glDeleteVertexArrays(1, &r.uiVao);
     glDeleteBuffers(1, &r.uiVbo);
     glDeleteBuffers(1, &r.uiIbo);
