@@ -40,6 +40,10 @@ protected:
 
 TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundAndTheUiImage) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Mesa's software rasteriser without worker threads or a shader-cache thread: the leak checker
+    // stops every thread at exit, and driver threads still winding down make it fail.
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     DriverAllocations quiet;
