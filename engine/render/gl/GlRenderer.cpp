@@ -324,16 +324,28 @@ struct GlRenderer::Impl {
             lightColour = Vec3(light->colour.r, light->colour.g, light->colour.b) * light->intensity;
             break;
         }
-        RenderSettings defaults;
-        const RenderSettings& settings = registry.settings.empty() ? defaults : *registry.settings.front();
+        // Without a RenderSettings in the scene: its defaults (read once, so no frame allocates).
+        static const struct Defaults {
+            Rgba ambient, fogColour;
+            bool fog;
+            float fogStart, fogEnd;
+        } fallback = [] {
+            RenderSettings d;
+            return Defaults{d.ambient, d.fogColour, d.fog, d.fogStart, d.fogEnd};
+        }();
+        const RenderSettings* scene = registry.settings.empty() ? nullptr : registry.settings.front();
+        const Rgba ambient = scene ? scene->ambient : fallback.ambient;
+        const Rgba fogColour = scene ? scene->fogColour : fallback.fogColour;
+        const bool fog = scene ? scene->fog : fallback.fog;
+        const float fogStart = scene ? scene->fogStart : fallback.fogStart;
+        const float fogEnd = scene ? scene->fogEnd : fallback.fogEnd;
         glUniform3fv(U(litProgram, "uLightDirection"), 1, glm::value_ptr(direction));
         glUniform3fv(U(litProgram, "uLightColour"), 1, glm::value_ptr(lightColour));
-        glUniform3f(U(litProgram, "uAmbient"), settings.ambient.r, settings.ambient.g, settings.ambient.b);
+        glUniform3f(U(litProgram, "uAmbient"), ambient.r, ambient.g, ambient.b);
         glUniform3fv(U(litProgram, "uCameraPosition"), 1, glm::value_ptr(camera.GetTransform()->Position()));
-        glUniform1i(U(litProgram, "uFog"), settings.fog ? 1 : 0);
-        glUniform3f(U(litProgram, "uFogColour"), settings.fogColour.r, settings.fogColour.g,
-                    settings.fogColour.b);
-        glUniform2f(U(litProgram, "uFogRange"), settings.fogStart, settings.fogEnd);
+        glUniform1i(U(litProgram, "uFog"), fog ? 1 : 0);
+        glUniform3f(U(litProgram, "uFogColour"), fogColour.r, fogColour.g, fogColour.b);
+        glUniform2f(U(litProgram, "uFogRange"), fogStart, fogEnd);
     }
 
     void SetMaterial(const Material& material, const Mat4& model) {
