@@ -88,17 +88,41 @@ void DesktopHost::SetPaused(bool paused) {
     engine_.SendApplicationPause(paused);
 }
 
+Vec2 DesktopHost::WindowToPixels(Vec2 point, Vec2 windowSize, Vec2 drawableSize) {
+    const float sx = windowSize.x > 0 ? drawableSize.x / windowSize.x : 1;
+    const float sy = windowSize.y > 0 ? drawableSize.y / windowSize.y : 1;
+    return Vec2(point.x * sx, drawableSize.y - point.y * sy);
+}
+
+void DesktopHost::Handle(WindowSignal signal) {
+    switch (signal) {
+        case WindowSignal::FocusLost:
+            SetPaused(true);
+            break;
+        case WindowSignal::Minimised:
+            minimised_ = true;
+            SetPaused(true);
+            break;
+        case WindowSignal::FocusGained:
+        case WindowSignal::Restored:
+            minimised_ = false;
+            SetPaused(false);
+            break;
+        case WindowSignal::EscapePressed:
+            SetPaused(!paused_);
+            break;
+        case WindowSignal::CloseRequested:
+            closeRequested_ = true;
+            break;
+    }
+}
+
 void DesktopHost::PollEvents() {
     Input& input = engine_.GetInput();
-    // Window coordinates to drawable pixels, y up.
     auto toPixels = [&](float x, float y) {
-        float sx = impl_->windowWidth > 0
-                       ? static_cast<float>(impl_->drawableWidth) / static_cast<float>(impl_->windowWidth)
-                       : 1;
-        float sy = impl_->windowHeight > 0
-                       ? static_cast<float>(impl_->drawableHeight) / static_cast<float>(impl_->windowHeight)
-                       : 1;
-        return Vec2(x * sx, static_cast<float>(impl_->drawableHeight) - y * sy);
+        return WindowToPixels(
+            Vec2(x, y), Vec2(static_cast<float>(impl_->windowWidth), static_cast<float>(impl_->windowHeight)),
+            Vec2(static_cast<float>(impl_->drawableWidth), static_cast<float>(impl_->drawableHeight)));
     };
     auto fingerToPixels = [&](float x, float y) {
         return Vec2(x * static_cast<float>(impl_->drawableWidth),
@@ -108,21 +132,21 @@ void DesktopHost::PollEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
-                closeRequested_ = true;
+                Handle(WindowSignal::CloseRequested);
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        SetPaused(true);
+                        Handle(WindowSignal::FocusLost);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        minimised_ = true;
-                        SetPaused(true);
+                        Handle(WindowSignal::Minimised);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Handle(WindowSignal::FocusGained);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        minimised_ = false;
-                        SetPaused(false);
+                        Handle(WindowSignal::Restored);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();
@@ -133,7 +157,7 @@ void DesktopHost::PollEvents() {
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;
-                if (event.key.keysym.sym == SDLK_ESCAPE) SetPaused(!paused_);
+                if (event.key.keysym.sym == SDLK_ESCAPE) Handle(WindowSignal::EscapePressed);
                 if (event.key.keysym.sym == SDLK_F11) {
                     bool full = SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -17,6 +17,10 @@ namespace engine {
 
 class Renderer;
 
+// What the window tells the host, apart from pointer input (named so that the rules can be tested
+// without a window).
+enum class WindowSignal { FocusLost, FocusGained, Minimised, Restored, EscapePressed, CloseRequested };
+
 struct DesktopOptions {
     int width = 540;
     int height = 960;
@@ -39,6 +43,13 @@ public:
     void Step(double seconds);
     // Pause notification, then shut-down.
     void End();
+
+    // Applies one window signal: pausing, resuming, ending the run.
+    void Handle(WindowSignal signal);
+    bool Paused() const { return paused_; }
+    // A point in window coordinates (y down) to drawable pixels (y up), for high-DPI windows
+    // whose drawable is larger than the window.
+    static Vec2 WindowToPixels(Vec2 point, Vec2 windowSize, Vec2 drawableSize);
 
     Renderer* GetRenderer() const;
     bool SaveScreenshot(const std::string& file, std::string* error) const;

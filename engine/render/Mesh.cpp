@@ -1,9 +1,34 @@
 #include "engine/render/Mesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextMeshId{1};
+}
+
+Mesh::Mesh() : id_(nextMeshId++) {}
+Mesh::Mesh(const Mesh& other)
+    : positions(other.positions),
+      normals(other.normals),
+      indices(other.indices),
+      boneWeights(other.boneWeights),
+      bindPoses(other.bindPoses),
+      blendShapes(other.blendShapes),
+      id_(nextMeshId++) {}
+Mesh& Mesh::operator=(const Mesh& other) {
+    positions = other.positions;
+    normals = other.normals;
+    indices = other.indices;
+    boneWeights = other.boneWeights;
+    bindPoses = other.bindPoses;
+    blendShapes = other.blendShapes;
+    MarkChanged();
+    return *this;
+}
 
 int Mesh::BlendShapeIndex(std::string_view name) const {
     for (size_t i = 0; i < blendShapes.size(); ++i)

@@ -44,6 +44,8 @@ public:
     // Increments on every MarkChanged(), so the renderer knows when to upload again.
     uint64_t Version() const { return version_; }
     void MarkChanged() { ++version_; }
+    // Unique for the life of the process, so caches never mistake a new mesh for a freed one.
+    uint64_t Id() const { return id_; }
 
     // Primitives centred on the origin.
     static std::shared_ptr<Mesh> Box(const Vec3& size);
@@ -58,8 +60,13 @@ public:
     static std::shared_ptr<Mesh> Ribbon(std::span<const Vec3> points, float width,
                                         const Vec3& up = Vec3(0, 1, 0));
 
+    Mesh();
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh& other);
+
 private:
     uint64_t version_ = 1;
+    uint64_t id_;
 };
 
 }  // namespace engine

@@ -47,10 +47,10 @@ AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* rgba) {
 }
 
 const AtlasRegion& UiAtlas::SpriteRegion(const Sprite& sprite) {
-    auto it = sprites_.find(&sprite);
+    auto it = sprites_.find(sprite.InstanceId());
     if (it != sprites_.end()) return it->second;
     std::vector<uint8_t> pixels = sprite.Rasterise();
-    return sprites_.emplace(&sprite, Add(sprite.Width(), sprite.Height(), pixels.data())).first->second;
+    return sprites_.emplace(sprite.InstanceId(), Add(sprite.Width(), sprite.Height(), pixels.data())).first->second;
 }
 
 }  // namespace engine

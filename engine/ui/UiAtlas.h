@@ -39,7 +39,7 @@ private:
     std::vector<uint8_t> pixels_;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     AtlasRegion white_;
-    std::unordered_map<const Sprite*, AtlasRegion> sprites_;
+    std::unordered_map<uint64_t, AtlasRegion> sprites_;  // by the sprite's InstanceId()
     uint64_t version_ = 1;
     bool fullLogged_ = false;
 };

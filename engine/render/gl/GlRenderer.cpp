@@ -196,6 +196,16 @@ void DeleteMesh(GpuMesh& mesh) {
     glDeleteBuffers(1, &mesh.ibo);
 }
 
+void ReleaseUnused(std::unordered_map<uint64_t, GpuMesh>& cache) {
+    for (auto it = cache.begin(); it != cache.end();)
+        if (!it->second.used) {
+            DeleteMesh(it->second);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+}
+
 // Walks a canvas tree in hierarchy order, carrying the groups' alpha down, and lets each graphic
 // add its quads.
 void PopulateTree(SceneObject& object, const CanvasGroup::State& outer, UiMesh& mesh, UiAtlas& atlas) {
@@ -218,8 +228,8 @@ struct GlRenderer::Impl {
     GLuint litProgram = 0, uiProgram = 0, lineProgram = 0;
     GLuint fbo = 0, colourTexture = 0, depthBuffer = 0;
     int frameWidth = 0, frameHeight = 0;
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
-    std::unordered_map<const SkinnedMeshRenderer*, GpuMesh> skinned;
+    std::unordered_map<uint64_t, GpuMesh> meshes;   // by Mesh::Id()
+    std::unordered_map<uint64_t, GpuMesh> skinned;  // by renderer InstanceId()
     std::vector<float> interleaved;
     std::vector<Camera*> cameras;
     std::vector<Canvas*> canvases;
@@ -368,7 +378,7 @@ struct GlRenderer::Impl {
             if (!filter) continue;
             const Mesh* mesh = filter->GetMesh().get();
             if (!mesh || mesh->indices.empty()) continue;
-            GpuMesh& gpu = meshes[mesh];
+            GpuMesh& gpu = meshes[mesh->Id()];
             gpu.used = true;
             if (gpu.version != mesh->Version()) {
                 Upload(gpu, mesh->positions, mesh->normals, mesh->indices, true);
@@ -381,7 +391,7 @@ struct GlRenderer::Impl {
             const Mesh& mesh = *renderer->GetMesh();
             if (mesh.indices.empty()) continue;
             renderer->Deform();
-            GpuMesh& gpu = skinned[renderer];
+            GpuMesh& gpu = skinned[renderer->InstanceId()];
             const bool firstUpload = gpu.version != mesh.Version();
             Upload(gpu, renderer->DeformedPositions(), renderer->DeformedNormals(), mesh.indices,
                    firstUpload);
@@ -602,14 +612,9 @@ struct GlRenderer::Impl {
         glViewport(0, 0, width, height);
         DrawUi(width, height);
         DrawLines(sceneCamera);
-        // Buffers of skinned renderers that went away are released.
-        for (auto it = skinned.begin(); it != skinned.end();)
-            if (!it->second.used) {
-                DeleteMesh(it->second);
-                it = skinned.erase(it);
-            } else {
-                ++it;
-            }
+        // Buffers of meshes and skinned renderers that went away are released.
+        ReleaseUnused(meshes);
+        ReleaseUnused(skinned);
         glBindVertexArray(0);
         // Show the frame in the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
