@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ClickLogger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerLogger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Sprite.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes() {
     RegisterType<Button>("Engine.Button");
     RegisterType<Toggle>("Engine.Toggle");
     RegisterType<ClickLogger>("Engine.ClickLogger");
+    RegisterType<PointerLogger>("Engine.PointerLogger");
     RegisterType<Sprite>("Engine.Sprite");
 }
 

@@ -53,4 +53,21 @@ TEST_F(DemoSceneTest, ClickingTheButtonLogsTheClick) {
     EXPECT_FALSE(log->Contains(engine::LogLevel::Info, "Demo button clicked (3)"));
 }
 
+TEST_F(DemoSceneTest, DraggingBesideTheButtonLogsEachEventWithItsDelta) {
+    auto& input = engine->GetInput();
+    input.Queue({engine::PointerEvent::Kind::Down, 0, engine::Vec2(100, 500)});
+    input.Queue({engine::PointerEvent::Kind::Move, 0, engine::Vec2(130, 496)});
+    Frame();
+    input.Queue({engine::PointerEvent::Kind::Move, 0, engine::Vec2(150, 490)});
+    input.Queue({engine::PointerEvent::Kind::Up, 0, engine::Vec2(150, 490)});
+    Frame();
+    const std::vector<std::string> expected = {"Demo finger down at (100, 500) delta (0, 0)",
+                                               "Demo finger begin drag at (130, 496) delta (30, -4)",
+                                               "Demo finger drag at (130, 496) delta (30, -4)",
+                                               "Demo finger drag at (150, 490) delta (20, -6)",
+                                               "Demo finger up at (150, 490) delta (0, 0)",
+                                               "Demo finger end drag at (150, 490) delta (0, 0)"};
+    EXPECT_EQ(log->Messages(engine::LogLevel::Info), expected);
+}
+
 }  // namespace
