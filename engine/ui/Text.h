@@ -1,7 +1,8 @@
 #pragma once
 // A string drawn in the UI font inside its rectangle: a size in canvas units, a colour, an
 // alignment (nine anchors), wrapping at spaces when a line is wider than the rectangle, and extra
-// character spacing in hundredths of the font size (as typesetters count it).
+// character spacing in hundredths of the font size (as typesetters count it). At most 64 lines are
+// drawn; a longer text is cut there rather than allocating while drawing.
 //   {"type": "Engine.Text", "fields": {"text": "Tap to play", "fontSize": 64, "colour": "#ffffff",
 //    "alignment": "MiddleCenter", "wrap": true, "characterSpacing": 0}}
 #include <array>

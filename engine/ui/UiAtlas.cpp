@@ -1,5 +1,6 @@
 #include "engine/ui/UiAtlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -36,6 +37,9 @@ AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* rgba) {
         std::memcpy(&pixels_[(static_cast<size_t>(y + row) * kSize + static_cast<size_t>(x)) * 4],
                     rgba + static_cast<size_t>(row) * static_cast<size_t>(width) * 4,
                     static_cast<size_t>(width) * 4);
+    if (dirtyBegin_ == dirtyEnd_) dirtyBegin_ = dirtyEnd_ = y;
+    dirtyBegin_ = std::min(dirtyBegin_, y);
+    dirtyEnd_ = std::max(dirtyEnd_, y + height);
     shelfX_ += width + pad;
     shelfHeight_ = std::max(shelfHeight_, height);
     ++version_;
@@ -46,11 +50,18 @@ AtlasRegion UiAtlas::Add(int width, int height, const uint8_t* rgba) {
                        Vec2(static_cast<float>(x + width) * s, static_cast<float>(y) * s), true};
 }
 
+std::pair<int, int> UiAtlas::TakeDirtyRows() {
+    std::pair<int, int> rows{dirtyBegin_, dirtyEnd_};
+    dirtyBegin_ = dirtyEnd_ = 0;
+    return rows;
+}
+
 const AtlasRegion& UiAtlas::SpriteRegion(const Sprite& sprite) {
     auto it = sprites_.find(sprite.InstanceId());
     if (it != sprites_.end()) return it->second;
     std::vector<uint8_t> pixels = sprite.Rasterise();
-    return sprites_.emplace(sprite.InstanceId(), Add(sprite.Width(), sprite.Height(), pixels.data())).first->second;
+    return sprites_.emplace(sprite.InstanceId(), Add(sprite.Width(), sprite.Height(), pixels.data()))
+        .first->second;
 }
 
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
 
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
     uint64_t Version() const { return version_; }
+    // The rows written since the last call, [first, end); empty when nothing changed. The renderer
+    // uploads only those.
+    std::pair<int, int> TakeDirtyRows();
 
 private:
     std::vector<uint8_t> pixels_;
@@ -41,6 +44,7 @@ private:
     AtlasRegion white_;
     std::unordered_map<uint64_t, AtlasRegion> sprites_;  // by the sprite's InstanceId()
     uint64_t version_ = 1;
+    int dirtyBegin_ = 0, dirtyEnd_ = 0;
     bool fullLogged_ = false;
 };
 

@@ -499,8 +499,17 @@ struct GlRenderer::Impl {
         if (uiMesh.vertices.empty()) return;
         if (atlas.Version() != atlasVersion) {
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, atlas.Pixels().data());
+            auto [first, end] = atlas.TakeDirtyRows();
+            if (atlasVersion == 0) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, atlas.Pixels().data());
+            } else if (end > first) {
+                // Only the rows that new pictures or glyphs went into.
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, UiAtlas::kSize, end - first, GL_RGBA,
+                                GL_UNSIGNED_BYTE,
+                                atlas.Pixels().data() + static_cast<size_t>(first) * UiAtlas::kSize * 4);
+            }
             atlasVersion = atlas.Version();
         }
         glBindVertexArray(uiVao);
