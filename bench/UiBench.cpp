@@ -10,6 +10,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -79,5 +80,22 @@ void BM_UiDemoFrameOffscreen(benchmark::State& state) {
     desktop.End();
 }
 BENCHMARK(BM_UiDemoFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// The same scene headless: no renderer exists, so a frame is the game's work and the UI layout.
+void BM_UiDemoFrameHeadless(benchmark::State& state) {
+    engine::RegisterUiTypes();
+    engine::RegisterRenderTypes();
+    engine::Engine engine(QuietConfig());
+    engine::HeadlessHost host(engine);
+    engine.GetApplication().SetScreenSize(540, 960);
+    engine.Scenes().LoadScene("demo/Demo.json");
+    host.Step(30);
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) host.Step();
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    host.End();
+}
+BENCHMARK(BM_UiDemoFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
