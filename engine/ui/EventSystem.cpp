@@ -54,11 +54,18 @@ void Send(SceneObject* object, F&& call) {
 void CollectTree(SceneObject& object, const CanvasGroup::State& outer, Canvas* canvas,
                  std::vector<Graphic*>& out) {
     if (!object.ActiveInHierarchy()) return;
-    CanvasGroup::State state = outer;
-    if (auto* group = object.GetComponent<CanvasGroup>()) state = group->Apply(outer);
+    // One pass over the components, past the Transform that every object has first.
+    const CanvasGroup* group = nullptr;
+    Graphic* graphic = nullptr;
+    for (size_t i = 1; i < object.ComponentCount() && !(group && graphic); ++i) {
+        Component* component = object.GetComponentAt(i);
+        if (!group) group = dynamic_cast<const CanvasGroup*>(component);
+        if (!graphic) graphic = dynamic_cast<Graphic*>(component);
+    }
+    const CanvasGroup::State state = group ? group->Apply(outer) : outer;
     // A group below may ignore its parents, so the walk goes on under a group that does not block.
-    if (auto* graphic = object.GetComponent<Graphic>(); graphic && state.blocksRaycasts)
-        if (graphic->IsActiveAndEnabled() && graphic->raycastTarget) out.push_back(graphic);
+    if (graphic && state.blocksRaycasts && graphic->IsActiveAndEnabled() && graphic->raycastTarget)
+        out.push_back(graphic);
     for (size_t i = 0; i < object.ChildCount(); ++i) CollectTree(*object.GetChild(i), state, canvas, out);
 }
 

@@ -8,7 +8,12 @@
 namespace engine {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return GetComponent<RectTransform>();
+    SceneObject* object = GetSceneObject();
+    if (!rect_ || object->ComponentCount() != rectComponents_) {
+        rect_ = object->GetComponent<RectTransform>();
+        rectComponents_ = object->ComponentCount();
+    }
+    return rect_.Get();
 }
 
 Canvas* Graphic::GetCanvas() const {

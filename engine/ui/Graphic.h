@@ -4,12 +4,12 @@
 // sees is colour x tint (buttons' press tint) x the canvas groups' alpha.
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
 
 class Canvas;
-class RectTransform;
 class UiAtlas;
 struct AtlasRegion;
 
@@ -47,6 +47,8 @@ protected:
 
 private:
     Rgba tint_{1, 1, 1, 1};
+    mutable Ref<RectTransform> rect_;  // cached; looked up again when the components change
+    mutable size_t rectComponents_ = 0;
 };
 
 // A graphic that draws nothing but still receives pointer input: an invisible touch surface.

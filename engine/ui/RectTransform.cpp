@@ -6,8 +6,17 @@
 namespace engine {
 
 RectTransform* RectTransform::ParentRect() const {
+    // Looked up again only when the parent or its components changed: layout and hit-testing ask
+    // for it for every element many times a frame.
     SceneObject* parent = GetSceneObject()->Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent != cachedParent_.Get() || parent->ComponentCount() != cachedParentComponents_ ||
+        cachedParentRect_.IsDestroyed()) {
+        cachedParent_ = parent;
+        cachedParentComponents_ = parent->ComponentCount();
+        cachedParentRect_ = parent->GetComponent<RectTransform>();
+    }
+    return cachedParentRect_.Get();
 }
 
 UiRect RectTransform::Rect() const {

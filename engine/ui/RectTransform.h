@@ -9,6 +9,7 @@
 //    "pivot": [0.5, 0.5], "sizeDelta": [200, 80], "anchoredPosition": [0, -100]}}
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -78,6 +79,9 @@ private:
     Vec2 appliedOffset_{0, 0};
     bool drivenByCanvas_ = false;
     bool placed_ = false;
+    mutable Ref<SceneObject> cachedParent_;
+    mutable size_t cachedParentComponents_ = 0;
+    mutable Ref<RectTransform> cachedParentRect_;
 };
 
 }  // namespace engine
