@@ -5,10 +5,15 @@
 
 #include "app/GameTypes.h"
 #include "app/RunReport.h"
+#include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiTypes.h"
 
 namespace puffrun {
 
@@ -17,14 +22,13 @@ volatile bool stopRequested = false;
 void RequestStop(int) {
     stopRequested = true;
 }
+
+// The window opens the demo scene until the game has a scene of its own to show.
+constexpr const char* kWindowScene = "demo/Demo.json";
 }  // namespace
 
 int RunGame(const Options& options) {
     engine::Log::SetFilter(options.logLevel);
-    if (!options.headless) {
-        std::fprintf(stderr, "puffrun: this build has no desktop window yet; run with --headless\n");
-        return 2;
-    }
     RegisterGameTypes();
 
     engine::EngineConfig config;
@@ -38,12 +42,35 @@ int RunGame(const Options& options) {
     }
 
     engine::Engine engine(config);
+    // The window goes first, so that the scene's canvases lay out for its real size.
+    std::unique_ptr<engine::DesktopHost> desktop;
+    if (!options.headless) {
+        desktop = std::make_unique<engine::DesktopHost>(engine);
+        engine::DesktopOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        if (!desktop->Open(window, &error)) {
+            std::fprintf(stderr, "puffrun: cannot open the window: %s (try --headless)\n", error.c_str());
+            return 2;
+        }
+    }
+    if (options.notch)
+        engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
+
     try {
         engine.LoadProjectSettings();
-        const auto& scenes = engine.Scenes().BuildList();
-        if (scenes.empty())
-            throw engine::ContentError("project.json", "/scenes", "the build list names no scene");
-        engine.Scenes().LoadScene(scenes.front());
+        std::string scene;
+        if (options.scene) {
+            scene = *options.scene;
+        } else if (desktop && engine.Content().Exists(kWindowScene)) {
+            scene = kWindowScene;
+        } else {
+            const auto& scenes = engine.Scenes().BuildList();
+            if (scenes.empty())
+                throw engine::ContentError("project.json", "/scenes", "the build list names no scene");
+            scene = scenes.front();
+        }
+        engine.Scenes().LoadScene(scene);
     } catch (const engine::ContentError& contentError) {
         std::fprintf(stderr, "puffrun: bad content: %s\n", contentError.what());
         return 2;
@@ -51,20 +78,34 @@ int RunGame(const Options& options) {
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    engine::HeadlessHost host(engine);
     engine::RunLimits limits;
     if (options.frames) limits.frames = static_cast<uint64_t>(*options.frames);
     limits.seconds = options.seconds;
-    engine::RunStats stats = host.Run(limits, &stopRequested);
+    engine::RunStats stats;
+    std::unique_ptr<engine::HeadlessHost> headless;
+    if (desktop) {
+        stats = desktop->Run(limits, &stopRequested);
+    } else {
+        headless = std::make_unique<engine::HeadlessHost>(engine);
+        stats = headless->Run(limits, &stopRequested);
+    }
 
     // The report is taken before shut-down, while the game's state is still there to read.
     nlohmann::json report = BuildRunReport(engine, stats);
-    host.End();
+    int code = 0;
+    if (desktop && options.screenshot && !desktop->SaveScreenshot(*options.screenshot, &error)) {
+        std::fprintf(stderr, "puffrun: cannot save the screenshot: %s\n", error.c_str());
+        code = 2;
+    }
+    if (desktop)
+        desktop->End();
+    else
+        headless->End();
     if (options.report && !WriteRunReport(*options.report, report, &error)) {
         std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
         return 2;
     }
-    return 0;
+    return code;
 }
 
 }  // namespace puffrun

@@ -11,7 +11,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     std::string logLevel = "info";
     double seconds = 0;
     long long frames = 0;
-    std::string dataDir, contentDir, report;
+    std::string dataDir, contentDir, report, screenshot, scene;
+    int notch = 0;
     app.add_flag("--headless", o.headless, "no window, no audio device, fixed frame time");
     app.add_flag("--dev", o.dev, "run as the editor rather than as a device");
     auto* dataOption =
@@ -23,6 +24,14 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         app.add_option("--frames", frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     auto* reportOption =
         app.add_option("--report", report, "write a JSON summary of the run to this file at exit");
+    auto* screenshotOption = app.add_option("--screenshot", screenshot,
+                                            "save the last rendered frame as a PNG (needs the window)");
+    auto* sceneOption = app.add_option("--scene", scene, "content path of the scene to open");
+    auto* notchOption =
+        app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
+            ->check(CLI::NonNegativeNumber);
+    app.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(64, 16384));
+    app.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(64, 16384));
     app.add_option("--log-level", logLevel, "info, warning, error or none")
         ->check(CLI::IsMember({"info", "warning", "error", "none"}, CLI::ignore_case));
 
@@ -42,6 +51,13 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*secondsOption) o.seconds = seconds;
     if (*framesOption) o.frames = frames;
     if (*reportOption) o.report = report;
+    if (*screenshotOption) o.screenshot = screenshot;
+    if (*sceneOption) o.scene = scene;
+    if (*notchOption) o.notch = notch;
+    if (o.screenshot && o.headless) {
+        result.message = "--screenshot needs the window: it cannot be used with --headless";
+        return result;
+    }
     engine::ParseLogLevel(logLevel, o.logLevel);
     result.ok = true;
     return result;

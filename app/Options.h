@@ -16,6 +16,11 @@ struct Options {
     std::optional<double> seconds;
     std::optional<long long> frames;
     std::optional<std::string> report;
+    std::optional<std::string> screenshot;  // PNG of the last rendered frame (window only)
+    std::optional<std::string> scene;       // content path of the scene to open
+    std::optional<int> notch;               // simulated notch: pixels at the top outside the safe area
+    int width = 540;
+    int height = 960;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/spline/SplineTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimationTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -16,6 +18,8 @@ void RegisterEngineTypes() {
     RegisterSplineTypes();
     RegisterPhysicsTypes();
     RegisterAnimationTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace engine

@@ -59,3 +59,9 @@ run_puffrun(2 --headless --frames 1 --content-dir "${WORK}/content" --data-dir "
 if(NOT last_err MATCHES "scenes/Init.json: not valid JSON")
   message(FATAL_ERROR "truncated content message was:\n${last_err}")
 endif()
+
+# Window-only options are refused with --headless, with one line.
+run_puffrun(2 --headless --frames 1 --screenshot "${WORK}/shot.png")
+if(NOT last_err MATCHES "^puffrun: ")
+  message(FATAL_ERROR "--screenshot with --headless: ${last_err}")
+endif()

@@ -1,0 +1,246 @@
+#include "engine/host/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace engine {
+
+struct DesktopHost::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    int drawableWidth = 0, drawableHeight = 0;
+    int windowWidth = 0, windowHeight = 0;
+    bool sdlStarted = false;
+};
+
+DesktopHost::DesktopHost(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+DesktopHost::~DesktopHost() {
+    if (hook_) engine_.RemoveFrameHook(hook_);
+    impl_->renderer.reset();
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (impl_->sdlStarted) SDL_Quit();
+}
+
+bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return false;
+    };
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    impl_->sdlStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    impl_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl_->window) return fail("cannot open the window");
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) return fail("cannot create an OpenGL 3.3 context");
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    try {
+        impl_->renderer = std::make_unique<GlRenderer>(engine_);
+    } catch (const std::exception& problem) {
+        if (error) *error = problem.what();
+        return false;
+    }
+    UpdateScreenSize();
+    hook_ = engine_.AddFrameHook(FramePhase::Render, [this] {
+        impl_->renderer->Render(impl_->drawableWidth, impl_->drawableHeight);
+        SDL_GL_SwapWindow(impl_->window);
+    });
+    return true;
+}
+
+Renderer* DesktopHost::GetRenderer() const {
+    return impl_->renderer.get();
+}
+
+bool DesktopHost::SaveScreenshot(const std::string& file, std::string* error) const {
+    if (!impl_->renderer) {
+        if (error) *error = "no window is open";
+        return false;
+    }
+    return impl_->renderer->SaveScreenshot(file, error);
+}
+
+void DesktopHost::UpdateScreenSize() {
+    SDL_GL_GetDrawableSize(impl_->window, &impl_->drawableWidth, &impl_->drawableHeight);
+    SDL_GetWindowSize(impl_->window, &impl_->windowWidth, &impl_->windowHeight);
+    engine_.GetApplication().SetScreenSize(impl_->drawableWidth, impl_->drawableHeight);
+}
+
+void DesktopHost::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine_.SendApplicationPause(paused);
+}
+
+Vec2 DesktopHost::WindowToPixels(Vec2 point, Vec2 windowSize, Vec2 drawableSize) {
+    const float sx = windowSize.x > 0 ? drawableSize.x / windowSize.x : 1;
+    const float sy = windowSize.y > 0 ? drawableSize.y / windowSize.y : 1;
+    return Vec2(point.x * sx, drawableSize.y - point.y * sy);
+}
+
+void DesktopHost::Handle(WindowSignal signal) {
+    switch (signal) {
+        case WindowSignal::FocusLost:
+            SetPaused(true);
+            break;
+        case WindowSignal::Minimised:
+            minimised_ = true;
+            SetPaused(true);
+            break;
+        case WindowSignal::FocusGained:
+        case WindowSignal::Restored:
+            minimised_ = false;
+            SetPaused(false);
+            break;
+        case WindowSignal::EscapePressed:
+            SetPaused(!paused_);
+            break;
+        case WindowSignal::CloseRequested:
+            closeRequested_ = true;
+            break;
+    }
+}
+
+void DesktopHost::PollEvents() {
+    Input& input = engine_.GetInput();
+    auto toPixels = [&](float x, float y) {
+        return WindowToPixels(
+            Vec2(x, y), Vec2(static_cast<float>(impl_->windowWidth), static_cast<float>(impl_->windowHeight)),
+            Vec2(static_cast<float>(impl_->drawableWidth), static_cast<float>(impl_->drawableHeight)));
+    };
+    auto fingerToPixels = [&](float x, float y) {
+        return Vec2(x * static_cast<float>(impl_->drawableWidth),
+                    (1 - y) * static_cast<float>(impl_->drawableHeight));
+    };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                Handle(WindowSignal::CloseRequested);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Handle(WindowSignal::FocusLost);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        Handle(WindowSignal::Minimised);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        Handle(WindowSignal::FocusGained);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        Handle(WindowSignal::Restored);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateScreenSize();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_ESCAPE) Handle(WindowSignal::EscapePressed);
+                if (event.key.keysym.sym == SDLK_F11) {
+                    bool full = SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    UpdateScreenSize();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+                mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+                input.Queue(PointerEvent{
+                    mouseDown_ ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
+                    toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.Queue(PointerEvent{
+                    PointerEvent::Kind::Move, 0,
+                    toPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                                          : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                                       : PointerEvent::Kind::Move;
+                // Fingers get ids from 1 so they never mix with the mouse.
+                int id = 1 + static_cast<int>(event.tfinger.fingerId & 0x3fffffff);
+                input.Queue(PointerEvent{kind, id, fingerToPixels(event.tfinger.x, event.tfinger.y)});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopHost::Step(double seconds) {
+    PollEvents();
+    engine_.RunFrame(seconds, seconds);
+}
+
+RunStats DesktopHost::Run(const RunLimits& limits, const volatile bool* stop) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const Time& time = engine_.GetTime();
+    const uint64_t firstFrame = time.FrameCount();
+    const uint64_t firstStep = time.PhysicsStepCount();
+    const double firstSecond = time.GameTime();
+    auto last = Clock::now();
+    while (true) {
+        if (stop && *stop) break;
+        if (closeRequested_ || engine_.GetApplication().QuitRequested()) break;
+        if (limits.frames && time.FrameCount() - firstFrame >= *limits.frames) break;
+        if (limits.seconds && std::chrono::duration<double>(Clock::now() - start).count() >= *limits.seconds)
+            break;
+        if (minimised_) {
+            // Nothing to show: wait for the window to come back without spinning.
+            PollEvents();
+            SDL_Delay(50);
+            last = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        // A long stall (a debugger, a dragged window) counts as one slow frame, not a jump.
+        double seconds = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+        if (time.FrameCount() == firstFrame) seconds = 1.0 / 60.0;
+        last = now;
+        Step(seconds);
+    }
+    RunStats stats;
+    stats.frames = time.FrameCount() - firstFrame;
+    stats.physicsSteps = time.PhysicsStepCount() - firstStep;
+    stats.gameSeconds = time.GameTime() - firstSecond;
+    stats.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return stats;
+}
+
+void DesktopHost::End() {
+    if (ended_) return;
+    ended_ = true;
+    engine_.SendApplicationPause(true);
+    engine_.Shutdown();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// What the renderer draws: every enabled camera, light, mesh renderer and skinned mesh renderer
+// signs in here while it is enabled, so a frame walks short lists instead of the scene graph.
+// Lives as Engine::Service<RenderRegistry>(); the lists keep their order of enabling.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/EngineService.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class RenderSettings;
+
+class RenderRegistry final : public EngineService {
+public:
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<SkinnedMeshRenderer*> skinnedRenderers;
+    std::vector<RenderSettings*> settings;
+
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) {
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+};
+
+}  // namespace engine

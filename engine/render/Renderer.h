@@ -1,0 +1,31 @@
+#pragma once
+// The drawing half of the engine, as the host sees it. The desktop host makes the OpenGL renderer
+// and calls Render once a frame in FramePhase::Render; the headless host makes none, so nothing is
+// drawn and nothing is spent on drawing.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/EngineService.h"
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int uiDrawCalls = 0;
+    int triangles = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Draws the cameras' views, then the UI canvases, then the debug lines, into a frame of
+    // `width` x `height` pixels.
+    virtual void Render(int width, int height) = 0;
+    virtual const RenderStats& LastStats() const = 0;
+    // Writes the last rendered frame as a PNG; false (with the reason in `error`) on failure.
+    virtual bool SaveScreenshot(const std::string& file, std::string* error) = 0;
+    // Reads one pixel of the last rendered frame (x from the left, y from the bottom) as 0xRRGGBBAA.
+    virtual uint32_t ReadPixel(int x, int y) = 0;
+};
+
+}  // namespace engine

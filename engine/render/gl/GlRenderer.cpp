@@ -1,0 +1,743 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "engine/core/DebugLines.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiAtlas.h"
+#include "engine/ui/UiMesh.h"
+#include "engine/ui/UiRegistry.h"
+
+namespace engine {
+
+namespace {
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vLightSpace;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vLightSpace = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+})";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); })";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vLightSpace;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColour;
+uniform int uEmissive;
+uniform float uEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+out vec4 fragColour;
+void main() {
+    vec3 colour;
+    if (uEmissive == 1) {
+        colour = uColour.rgb * uEmission;
+    } else {
+        vec3 n = normalize(vNormal);
+        float facing = dot(n, -uLightDirection);
+        float diffuse = max(facing, 0.0);
+        if (uShadows == 1 && facing > 0.0) {
+            // Percentage-closer filtering over 3x3 texels, biased more on surfaces seen edge-on.
+            vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+            float bias = mix(0.004, 0.0008, facing);
+            float lit = 0.0;
+            vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+            for (int x = -1; x <= 1; ++x)
+                for (int y = -1; y <= 1; ++y)
+                    lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+            diffuse *= mix(0.25, 1.0, lit / 9.0);
+        }
+        colour = uColour.rgb * (uAmbient + uLightColour * diffuse);
+    }
+    if (uFog == 1) {
+        float distance = length(vWorld - uCameraPosition);
+        float f = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        colour = mix(colour, uFogColour, f);
+    }
+    fragColour = vec4(colour, uColour.a);
+})";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uAtlas;
+out vec4 fragColour;
+void main() {
+    fragColour = texture(uAtlas, vUv) * vColour;
+})";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+uniform mat4 uViewProjection;
+out vec4 vColour;
+void main() {
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; })";
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+GLuint Program(const char* vertex, const char* fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader program does not link: ") + log);
+    }
+    return program;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    size_t vertexCapacity = 0;
+    bool used = false;
+};
+
+struct LineVertex {
+    Vec3 position;
+    Vec4 colour;
+};
+
+void DeleteMesh(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+}
+
+void ReleaseUnused(std::unordered_map<uint64_t, GpuMesh>& cache) {
+    for (auto it = cache.begin(); it != cache.end();)
+        if (!it->second.used) {
+            DeleteMesh(it->second);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+}
+
+// Walks a canvas tree in hierarchy order, carrying the groups' alpha down, and lets each graphic
+// add its quads.
+void PopulateTree(SceneObject& object, const CanvasGroup::State& outer, UiMesh& mesh, UiAtlas& atlas) {
+    if (!object.ActiveInHierarchy()) return;
+    CanvasGroup::State state = outer;
+    if (auto* group = object.GetComponent<CanvasGroup>()) state = group->Apply(outer);
+    if (state.alpha <= 0) return;
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        if (auto* graphic = dynamic_cast<Graphic*>(object.GetComponentAt(i));
+            graphic && graphic->IsActiveAndEnabled())
+            graphic->Populate(mesh, atlas, state.alpha);
+    for (size_t i = 0; i < object.ChildCount(); ++i) PopulateTree(*object.GetChild(i), state, mesh, atlas);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    Engine& engine;
+    RenderStats stats;
+    GLuint litProgram = 0, uiProgram = 0, lineProgram = 0;
+    GLuint fbo = 0, colourTexture = 0, depthBuffer = 0;
+    int frameWidth = 0, frameHeight = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes;   // by Mesh::Id()
+    std::unordered_map<uint64_t, GpuMesh> skinned;  // by renderer InstanceId()
+    std::vector<float> interleaved;
+    std::vector<Camera*> cameras;
+    std::vector<Canvas*> canvases;
+    std::vector<std::pair<size_t, size_t>> canvasRanges;  // first quad, quad count
+    UiMesh uiMesh;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    size_t uiQuadCapacity = 0;
+    GLuint atlasTexture = 0;
+    uint64_t atlasVersion = 0;
+    GLuint lineVao = 0, lineVbo = 0;
+    std::vector<LineVertex> lineVertices;
+    struct DrawItem {
+        GpuMesh* gpu;
+        const Material* material;
+        Mat4 model;
+        bool castShadows;
+    };
+    std::vector<DrawItem> items;
+    static constexpr int kShadowSize = 2048;
+    static constexpr float kShadowRange = 25;  // half the side of the shadowed square, world units
+    GLuint depthProgram = 0, shadowFbo = 0, shadowTexture = 0;
+    Mat4 lightViewProjection{1.0f};
+    bool shadowsOn = false;
+
+    explicit Impl(Engine& e) : engine(e) {}
+
+    GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+    void EnsureFrame(int width, int height) {
+        if (width == frameWidth && height == frameHeight && fbo) return;
+        if (fbo) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &colourTexture);
+            glDeleteRenderbuffers(1, &depthBuffer);
+        }
+        frameWidth = width;
+        frameHeight = height;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &colourTexture);
+        glBindTexture(GL_TEXTURE_2D, colourTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("the off-screen frame buffer is incomplete");
+    }
+
+    static void SetupMeshLayout(GpuMesh& gpu) {
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    }
+
+    void Upload(GpuMesh& gpu, std::span<const Vec3> positions, std::span<const Vec3> normals,
+                const std::vector<uint32_t>& indices, bool uploadIndices) {
+        if (!gpu.vao) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vbo);
+            glGenBuffers(1, &gpu.ibo);
+            SetupMeshLayout(gpu);
+        }
+        interleaved.resize(positions.size() * 6);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
+            float* v = &interleaved[i * 6];
+            v[0] = positions[i].x, v[1] = positions[i].y, v[2] = positions[i].z;
+            v[3] = n.x, v[4] = n.y, v[5] = n.z;
+        }
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        const auto bytes = static_cast<GLsizeiptr>(interleaved.size() * sizeof(float));
+        if (positions.size() > gpu.vertexCapacity) {
+            glBufferData(GL_ARRAY_BUFFER, bytes, interleaved.data(), GL_DYNAMIC_DRAW);
+            gpu.vertexCapacity = positions.size();
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, interleaved.data());
+        }
+        if (uploadIndices) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+            gpu.indexCount = static_cast<GLsizei>(indices.size());
+        }
+    }
+
+    void SetLighting(const Camera& camera) {
+        auto& registry = engine.Service<RenderRegistry>();
+        Vec3 direction = glm::normalize(Vec3(0.3f, -1, 0.5f));
+        Vec3 lightColour(0.9f);
+        for (Light* light : registry.lights) {
+            direction = light->GetTransform()->Forward();
+            lightColour = Vec3(light->colour.r, light->colour.g, light->colour.b) * light->intensity;
+            break;
+        }
+        // Without a RenderSettings in the scene: its defaults (read once, so no frame allocates).
+        static const struct Defaults {
+            Rgba ambient, fogColour;
+            bool fog;
+            float fogStart, fogEnd;
+        } fallback = [] {
+            RenderSettings d;
+            return Defaults{d.ambient, d.fogColour, d.fog, d.fogStart, d.fogEnd};
+        }();
+        const RenderSettings* scene = registry.settings.empty() ? nullptr : registry.settings.front();
+        const Rgba ambient = scene ? scene->ambient : fallback.ambient;
+        const Rgba fogColour = scene ? scene->fogColour : fallback.fogColour;
+        const bool fog = scene ? scene->fog : fallback.fog;
+        const float fogStart = scene ? scene->fogStart : fallback.fogStart;
+        const float fogEnd = scene ? scene->fogEnd : fallback.fogEnd;
+        glUniform3fv(U(litProgram, "uLightDirection"), 1, glm::value_ptr(direction));
+        glUniform3fv(U(litProgram, "uLightColour"), 1, glm::value_ptr(lightColour));
+        glUniform3f(U(litProgram, "uAmbient"), ambient.r, ambient.g, ambient.b);
+        glUniform3fv(U(litProgram, "uCameraPosition"), 1, glm::value_ptr(camera.GetTransform()->Position()));
+        glUniform1i(U(litProgram, "uFog"), fog ? 1 : 0);
+        glUniform3f(U(litProgram, "uFogColour"), fogColour.r, fogColour.g, fogColour.b);
+        glUniform2f(U(litProgram, "uFogRange"), fogStart, fogEnd);
+    }
+
+    void SetMaterial(const Material& material, const Mat4& model) {
+        glUniform4f(U(litProgram, "uColour"), material.colour.r, material.colour.g, material.colour.b,
+                    material.colour.a);
+        glUniform1i(U(litProgram, "uEmissive"), material.emissive ? 1 : 0);
+        glUniform1f(U(litProgram, "uEmission"), material.emission);
+        glUniformMatrix4fv(U(litProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        glUniformMatrix3fv(U(litProgram, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    }
+
+    // Uploads what changed and lists this frame's meshes: static meshes once per version, skinned
+    // ones deformed once per frame whatever the number of cameras.
+    void PrepareMeshes() {
+        auto& registry = engine.Service<RenderRegistry>();
+        items.clear();
+        for (MeshRenderer* renderer : registry.meshRenderers) {
+            auto* filter = renderer->GetComponent<MeshFilter>();
+            if (!filter) continue;
+            const Mesh* mesh = filter->GetMesh().get();
+            if (!mesh || mesh->indices.empty()) continue;
+            GpuMesh& gpu = meshes[mesh->Id()];
+            gpu.used = true;
+            if (gpu.version != mesh->Version()) {
+                Upload(gpu, mesh->positions, mesh->normals, mesh->indices, true);
+                gpu.version = mesh->Version();
+            }
+            items.push_back({&gpu, &renderer->material, renderer->GetTransform()->LocalToWorldMatrix(),
+                             renderer->castShadows});
+        }
+        for (SkinnedMeshRenderer* renderer : registry.skinnedRenderers) {
+            const Mesh& mesh = *renderer->GetMesh();
+            if (mesh.indices.empty()) continue;
+            renderer->Deform();
+            GpuMesh& gpu = skinned[renderer->InstanceId()];
+            const bool firstUpload = gpu.version != mesh.Version();
+            Upload(gpu, renderer->DeformedPositions(), renderer->DeformedNormals(), mesh.indices,
+                   firstUpload);
+            gpu.version = mesh.Version();
+            gpu.used = true;
+            items.push_back({&gpu, &renderer->material, Mat4(1), renderer->castShadows});
+        }
+    }
+
+    // The first light that casts shadows; null when none does.
+    const Light* ShadowLight() {
+        for (Light* light : engine.Service<RenderRegistry>().lights) return light->shadows ? light : nullptr;
+        return nullptr;
+    }
+
+    // Depth of the shadow casters as the light sees them, over a square around where the camera
+    // looks; the lit shader compares against it.
+    void ShadowPass(const Camera& camera) {
+        shadowsOn = false;
+        const Light* light = ShadowLight();
+        if (!light || items.empty()) return;
+        if (!shadowFbo) {
+            glGenFramebuffers(1, &shadowFbo);
+            glGenTextures(1, &shadowTexture);
+            glBindTexture(GL_TEXTURE_2D, shadowTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                         GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+            const float white[4] = {1, 1, 1, 1};
+            glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, white);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+            glDrawBuffer(GL_NONE);
+            glReadBuffer(GL_NONE);
+        }
+        const Transform& ct = *camera.GetTransform();
+        const Vec3 centre = ct.Position() + ct.Forward() * (kShadowRange * 0.6f);
+        const Vec3 direction = light->GetTransform()->Forward();
+        const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Mat4 view = glm::lookAtLH(centre - direction * (kShadowRange * 2), centre, up);
+        const Mat4 projection =
+            glm::orthoLH_NO(-kShadowRange, kShadowRange, -kShadowRange, kShadowRange, 0.1f, kShadowRange * 4);
+        lightViewProjection = projection * view;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowSize, kShadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(U(depthProgram, "uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        for (const DrawItem& item : items) {
+            if (!item.castShadows) continue;
+            glUniformMatrix4fv(U(depthProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(item.gpu->vao);
+            glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+        }
+        shadowsOn = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    }
+
+    void DrawScene(const Camera& camera) {
+        glUseProgram(litProgram);
+        const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+        glUniformMatrix4fv(U(litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        SetLighting(camera);
+        glUniform1i(U(litProgram, "uShadows"), shadowsOn ? 1 : 0);
+        glUniformMatrix4fv(U(litProgram, "uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glUniform1i(U(litProgram, "uShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE0);
+        for (const DrawItem& item : items) {
+            SetMaterial(*item.material, item.model);
+            glBindVertexArray(item.gpu->vao);
+            glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            stats.triangles += item.gpu->indexCount / 3;
+        }
+    }
+
+    void DrawUi(int width, int height) {
+        auto* registry = engine.FindService<UiRegistry>();
+        if (!registry) return;
+        registry->LayoutAll();
+        registry->SortedRootCanvases(canvases);
+        UiAtlas& atlas = engine.Service<UiAtlas>();
+        uiMesh.Clear();
+        canvasRanges.clear();
+        for (Canvas* canvas : canvases) {
+            size_t first = uiMesh.QuadCount();
+            CanvasGroup::State outside;
+            if (SceneObject* parent = canvas->GetSceneObject()->Parent())
+                outside = CanvasGroup::Resolve(*parent);
+            PopulateTree(*canvas->GetSceneObject(), outside, uiMesh, atlas);
+            canvasRanges.emplace_back(first, uiMesh.QuadCount() - first);
+        }
+        if (uiMesh.vertices.empty()) return;
+        if (atlas.Version() != atlasVersion) {
+            glBindTexture(GL_TEXTURE_2D, atlasTexture);
+            auto [first, end] = atlas.TakeDirtyRows();
+            if (atlasVersion == 0) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, atlas.Pixels().data());
+            } else if (end > first) {
+                // Only the rows that new pictures or glyphs went into.
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, UiAtlas::kSize, end - first, GL_RGBA,
+                                GL_UNSIGNED_BYTE,
+                                atlas.Pixels().data() + static_cast<size_t>(first) * UiAtlas::kSize * 4);
+            }
+            atlasVersion = atlas.Version();
+        }
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        if (uiMesh.QuadCount() > uiQuadCapacity) {
+            uiQuadCapacity = std::max(uiMesh.QuadCount(), uiQuadCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)),
+                         nullptr, GL_DYNAMIC_DRAW);
+            std::vector<uint32_t> indices(uiQuadCapacity * 6);
+            for (uint32_t q = 0; q < uiQuadCapacity; ++q) {
+                const uint32_t b = q * 4;
+                const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+                std::copy(quad, quad + 6, &indices[q * 6]);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(uiMesh.vertices.size() * sizeof(UiVertex)),
+                        uiMesh.vertices.data());
+        glUseProgram(uiProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glUniform1i(U(uiProgram, "uAtlas"), 0);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+        for (size_t c = 0; c < canvases.size(); ++c) {
+            auto [first, count] = canvasRanges[c];
+            if (count == 0) continue;
+            const Mat4 viewProjection = canvases[c]->ViewProjection(screen);
+            glUniformMatrix4fv(U(uiProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * 6 * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            ++stats.uiDrawCalls;
+            stats.triangles += static_cast<int>(count * 2);
+        }
+        glDisable(GL_BLEND);
+    }
+
+    void DrawLines(const Camera* camera) {
+        auto* lines = engine.FindService<DebugLines>();
+        if (!lines || lines->Lines().empty() || !camera) return;
+        lineVertices.clear();
+        for (const auto& line : lines->Lines()) {
+            Vec4 c(line.colour.r, line.colour.g, line.colour.b, line.colour.a);
+            lineVertices.push_back({line.from, c});
+            lineVertices.push_back({line.to, c});
+        }
+        glUseProgram(lineProgram);
+        const Mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+        glUniformMatrix4fv(U(lineProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineVertices.size() * sizeof(LineVertex)),
+                     lineVertices.data(), GL_STREAM_DRAW);
+        glDisable(GL_DEPTH_TEST);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices.size()));
+        ++stats.drawCalls;
+    }
+
+    void Render(int width, int height) {
+        stats = RenderStats{};
+        if (width <= 0 || height <= 0) return;
+        EnsureFrame(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        auto& registry = engine.Service<RenderRegistry>();
+        cameras.assign(registry.cameras.begin(), registry.cameras.end());
+        // Insertion sort: stable like std::stable_sort but without its temporary buffer.
+        for (size_t i = 1; i < cameras.size(); ++i)
+            for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+                std::swap(cameras[j], cameras[j - 1]);
+        for (auto& [mesh, gpu] : meshes) gpu.used = false;
+        for (auto& [renderer, gpu] : skinned) gpu.used = false;
+        const Camera* sceneCamera = nullptr;
+        for (Camera* camera : cameras)
+            if (camera->drawScene) {
+                sceneCamera = camera;
+                break;
+            }
+        PrepareMeshes();
+        if (sceneCamera) ShadowPass(*sceneCamera);
+        for (Camera* camera : cameras) {
+            Vec4 rect = camera->PixelRect();
+            glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
+                       static_cast<GLsizei>(rect.w));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
+                      static_cast<GLsizei>(rect.w));
+            if (camera->clear == CameraClear::SolidColour) {
+                glClearColor(camera->clearColour.r, camera->clearColour.g, camera->clearColour.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (camera->clear == CameraClear::DepthOnly) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            }
+            glDisable(GL_SCISSOR_TEST);
+            if (!camera->drawScene) continue;
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            DrawScene(*camera);
+        }
+        glViewport(0, 0, width, height);
+        DrawUi(width, height);
+        DrawLines(sceneCamera);
+        // Buffers of meshes and skinned renderers that went away are released.
+        ReleaseUnused(meshes);
+        ReleaseUnused(skinned);
+        glBindVertexArray(0);
+        // Show the frame in the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+};
+
+GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+    Impl& r = *impl_;
+    r.litProgram = Program(kLitVertex, kLitFragment);
+    r.uiProgram = Program(kUiVertex, kUiFragment);
+    r.lineProgram = Program(kLineVertex, kLineFragment);
+    r.depthProgram = Program(kDepthVertex, kDepthFragment);
+
+    glGenVertexArrays(1, &r.uiVao);
+    glGenBuffers(1, &r.uiVbo);
+    glGenBuffers(1, &r.uiIbo);
+    glBindVertexArray(r.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
+
+    glGenVertexArrays(1, &r.lineVao);
+    glGenBuffers(1, &r.lineVbo);
+    glBindVertexArray(r.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<const void*>(offsetof(LineVertex, colour)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &r.atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, r.atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GlRenderer::~GlRenderer() {
+    Impl& r = *impl_;
+    for (auto& [mesh, gpu] : r.meshes) DeleteMesh(gpu);
+    for (auto& [renderer, gpu] : r.skinned) DeleteMesh(gpu);
+    glDeleteProgram(r.litProgram);
+    glDeleteProgram(r.uiProgram);
+    glDeleteProgram(r.lineProgram);
+    glDeleteProgram(r.depthProgram);
+    if (r.shadowFbo) {
+        glDeleteFramebuffers(1, &r.shadowFbo);
+        glDeleteTextures(1, &r.shadowTexture);
+    }
+    glDeleteVertexArrays(1, &r.uiVao);
+    glDeleteBuffers(1, &r.uiVbo);
+    glDeleteBuffers(1, &r.uiIbo);
+    glDeleteVertexArrays(1, &r.lineVao);
+    glDeleteBuffers(1, &r.lineVbo);
+    glDeleteTextures(1, &r.atlasTexture);
+    if (r.fbo) {
+        glDeleteFramebuffers(1, &r.fbo);
+        glDeleteTextures(1, &r.colourTexture);
+        glDeleteRenderbuffers(1, &r.depthBuffer);
+    }
+}
+
+void GlRenderer::Render(int width, int height) {
+    impl_->Render(width, height);
+}
+
+const RenderStats& GlRenderer::LastStats() const {
+    return impl_->stats;
+}
+
+uint32_t GlRenderer::ReadPixel(int x, int y) {
+    if (!impl_->fbo) return 0;
+    uint8_t p[4] = {0, 0, 0, 0};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& file, std::string* error) {
+    Impl& r = *impl_;
+    if (!r.fbo) {
+        if (error) *error = "no frame has been rendered";
+        return false;
+    }
+    const int w = r.frameWidth, h = r.frameHeight;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the picture is opaque
+    // GL rows run bottom-up; PNG rows top-down.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        if (error) *error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

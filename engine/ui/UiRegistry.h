@@ -1,0 +1,24 @@
+#pragma once
+// The enabled canvases and safe-area fitters, so that layout, hit-testing and drawing walk short
+// lists. Lives as Engine::Service<UiRegistry>().
+#include <vector>
+
+#include "engine/core/EngineService.h"
+
+namespace engine {
+
+class Canvas;
+class SafeAreaFitter;
+
+class UiRegistry final : public EngineService {
+public:
+    std::vector<Canvas*> canvases;  // in order of enabling
+    std::vector<SafeAreaFitter*> fitters;
+
+    // The root canvases in drawing order: by sorting order, then by order of enabling.
+    void SortedRootCanvases(std::vector<Canvas*>& out) const;
+    // Places every root canvas and lays out its tree (fitters first).
+    void LayoutAll();
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The desktop host's rules that need no window: what focus, minimising, Escape and closing do to
+// the pause notification and the run, and how window points become pixels.
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/host/DesktopHost.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::Vec2;
+using engine::WindowSignal;
+
+namespace {
+
+// Writes into the test's list, which outlives the scene that shut-down destroys.
+struct PauseListener : engine::Component {
+    std::vector<std::string>* heard = nullptr;
+    void OnApplicationPause(bool paused) override { heard->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { heard->push_back("quit"); }
+};
+
+class DesktopHostTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::SceneObject::Create("Listener")->AddComponent<PauseListener>()->heard = &heard;
+        desktop = std::make_unique<engine::DesktopHost>(*engine);
+        Frame();  // the listener joins the pause list on its first frame
+    }
+    void TearDown() override {
+        desktop.reset();
+        EngineTest::TearDown();
+    }
+    std::vector<std::string> heard;
+    std::unique_ptr<engine::DesktopHost> desktop;
+};
+
+TEST_F(DesktopHostTest, FocusAndMinimisingPauseOnceAndComingBackResumes) {
+    struct Case {
+        std::vector<WindowSignal> signals;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{WindowSignal::FocusLost, WindowSignal::FocusGained}, {"pause", "resume"}},
+        // Minimising also takes the focus: still one notification each way.
+        {{WindowSignal::FocusLost, WindowSignal::Minimised, WindowSignal::Restored,
+          WindowSignal::FocusGained},
+         {"pause", "resume"}},
+        {{WindowSignal::EscapePressed, WindowSignal::EscapePressed}, {"pause", "resume"}},
+        {{WindowSignal::FocusGained}, {}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        for (WindowSignal signal : c.signals) desktop->Handle(signal);
+        EXPECT_EQ(heard, c.expected);
+        EXPECT_FALSE(desktop->Paused());
+        EXPECT_FALSE(engine->GetApplication().IsPaused());
+    }
+}
+
+TEST_F(DesktopHostTest, ClosingEndsTheRunWithThePauseBeforeQuitting) {
+    desktop->Handle(WindowSignal::CloseRequested);
+    engine::RunStats stats = desktop->Run(engine::RunLimits{});
+    EXPECT_EQ(stats.frames, 0u);
+    desktop->End();
+    desktop->End();  // ending twice is harmless
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause", "quit"}));
+}
+
+TEST(DesktopHostPixels, WindowPointsBecomeDrawablePixelsWithYUp) {
+    struct Case {
+        Vec2 point, window, drawable, expected;
+    } cases[] = {
+        {{0, 0}, {540, 960}, {540, 960}, {0, 960}},
+        {{540, 960}, {540, 960}, {540, 960}, {540, 0}},
+        {{100, 200}, {540, 960}, {1080, 1920}, {200, 1520}},  // high DPI: twice the pixels
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::DesktopHost::WindowToPixels(c.point, c.window, c.drawable), c.expected);
+}
+
+}  // namespace

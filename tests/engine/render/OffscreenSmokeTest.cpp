@@ -1,0 +1,85 @@
+// Renders the demo scene in the desktop host with SDL's off-screen driver (Mesa's EGL and software
+// rasteriser; no display needed) and checks a few pixels of the picture: sky, ground, a UI image.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/host/DesktopHost.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiTypes.h"
+#include "tests/support/EngineFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// Mesa's driver keeps a few allocations until the process ends and unloads its modules first, so
+// the leak checker cannot tell them from ours; allocations made while the GL host runs are not
+// counted. Memory errors are still caught.
+struct DriverAllocations {
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+};
+#else
+struct DriverAllocations {};
+#endif
+
+namespace {
+
+struct Colour {
+    int r, g, b;
+};
+Colour Unpack(uint32_t rgba) {
+    return Colour{static_cast<int>(rgba >> 24), static_cast<int>(rgba >> 16 & 255),
+                  static_cast<int>(rgba >> 8 & 255)};
+}
+
+class OffscreenSmokeTest : public testsupport::EngineTest {
+protected:
+    std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
+};
+
+TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundAndTheUiImage) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Mesa's software rasteriser without worker threads or a shader-cache thread: the leak checker
+    // stops every thread at exit, and driver threads still winding down make it fail.
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    engine::RegisterUiTypes();
+    engine::RegisterRenderTypes();
+    DriverAllocations quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        engine->Scenes().LoadScene("demo/Demo.json");
+        engine::RunLimits limits;
+        limits.frames = 5;
+        desktop.Run(limits);
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        EXPECT_GT(renderer.LastStats().drawCalls, 0);
+        EXPECT_LE(renderer.LastStats().uiDrawCalls, 2);
+
+        // Pixels from the bottom-left of the 540x960 frame.
+        Colour sky = Unpack(renderer.ReadPixel(270, 820));
+        EXPECT_GT(sky.b, 200);
+        EXPECT_GT(sky.b, sky.r + 40);
+        Colour ground = Unpack(renderer.ReadPixel(40, 360));
+        EXPECT_GT(ground.g, ground.r + 30);
+        EXPECT_GT(ground.g, ground.b + 30);
+        // Inside the coin in the top-left corner: gold.
+        Colour coin = Unpack(renderer.ReadPixel(46, 900));
+        EXPECT_GT(coin.r, 200);
+        EXPECT_GT(coin.g, 130);
+        EXPECT_LT(coin.b, 100);
+
+        const auto shot = dataDir / "shot.png";
+        ASSERT_TRUE(desktop.SaveScreenshot(shot.string(), &error)) << error;
+        EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+        desktop.End();
+    }
+    // The host ended the run as a phone does: paused, then shut down.
+    EXPECT_TRUE(engine->GetApplication().IsPaused());
+    EXPECT_TRUE(engine->GetApplication().IsQuitting());
+}
+
+}  // namespace

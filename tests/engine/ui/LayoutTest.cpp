@@ -1,0 +1,190 @@
+// Rect transforms under canvases: anchors and pivots, the canvas scaler, the safe area, and world
+// positions of elements under a screen-space-camera canvas.
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+}
+
+class LayoutTest : public uitest::UiTest {};
+
+TEST_F(LayoutTest, AnchorsAndPivotPlaceTheElementInItsParent) {
+    auto* canvas = MakeCanvas();
+    struct Case {
+        Vec2 anchor, pivot, position;
+        Vec3 expectedWorldPivot;
+    } cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {540, 960, 0}},
+        {{0, 1}, {0, 1}, {40, -40}, {40, 1880, 0}},
+        {{1, 0}, {1, 0}, {-10, 20}, {1070, 20, 0}},
+        {{0.5f, 0}, {0.5f, 0.5f}, {0, 300}, {540, 300, 0}},
+    };
+    for (const auto& c : cases) {
+        auto* object = engine::SceneObject::Create("E", canvas->GetSceneObject());
+        auto* rect = object->AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta(Vec2(100, 50));
+        rect->SetAnchorMin(c.anchor);
+        rect->SetAnchorMax(c.anchor);
+        rect->SetPivot(c.pivot);
+        rect->SetAnchoredPosition(c.position);
+        ExpectNear(rect->Position(), c.expectedWorldPivot);
+        EXPECT_EQ(rect->AnchoredPosition(), c.position);
+    }
+}
+
+TEST_F(LayoutTest, StretchedElementFollowsItsParentWhenTheScreenChanges) {
+    auto* canvas = MakeCanvas();
+    auto* object = engine::SceneObject::Create("Panel", canvas->GetSceneObject());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(Vec2(0, 0));
+    rect->SetAnchorMax(Vec2(1, 0.5f));
+    rect->SetSizeDelta(Vec2(-100, 0));
+    auto* corner = engine::SceneObject::Create("Corner", object)->AddComponent<engine::RectTransform>();
+    corner->SetAnchorMin(Vec2(1, 1));
+    corner->SetAnchorMax(Vec2(1, 1));
+    corner->SetAnchoredPosition(Vec2(-5, -5));
+    EXPECT_EQ(rect->Rect().size, Vec2(980, 960));
+    ExpectNear(corner->Position(), Vec3(1080 - 50 - 5, 960 - 5, 0));
+
+    engine->GetApplication().SetScreenSize(720, 1280);
+    Frame();
+    EXPECT_EQ(rect->Rect().size, Vec2(620, 640));
+    ExpectNear(corner->Position(), Vec3(720 - 50 - 5, 640 - 5, 0));
+    EXPECT_EQ(corner->AnchoredPosition(), Vec2(-5, -5));
+}
+
+TEST_F(LayoutTest, MovingTheTransformInTheWorldMovesTheAnchoredPosition) {
+    auto* canvas = MakeCanvas();
+    auto* rect =
+        engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(Vec2(0, 0));
+    rect->SetAnchorMax(Vec2(0, 0));
+    rect->SetPosition(Vec3(100, 200, 0));
+    EXPECT_EQ(rect->AnchoredPosition(), Vec2(100, 200));
+    Frame();
+    ExpectNear(rect->Position(), Vec3(100, 200, 0));
+}
+
+TEST_F(LayoutTest, ScalerMatchesWidthHeightOrBoth) {
+    engine::CanvasScaler scaler;
+    struct Case {
+        Vec2 screen;
+        float match, expected;
+    } cases[] = {
+        {{1080, 1920}, 0.5f, 1}, {{540, 960}, 0.5f, 0.5f},         {{1080, 960}, 0, 1},
+        {{1080, 960}, 1, 0.5f},  {{1080, 960}, 0.5f, 0.70710678f},
+    };
+    for (const auto& c : cases) {
+        scaler.match = c.match;
+        EXPECT_NEAR(scaler.ScaleFactor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST_F(LayoutTest, ScaledOverlayCanvasKeepsTheReferenceLayout) {
+    engine->GetApplication().SetScreenSize(540, 960);
+    auto* canvas = MakeCanvas();
+    canvas->GetSceneObject()->AddComponent<engine::CanvasScaler>();
+    Frame();
+    auto* rect = canvas->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(rect->Rect().size, Vec2(1080, 1920));
+    auto* child =
+        engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
+    child->SetAnchorMin(Vec2(0, 1));
+    child->SetAnchorMax(Vec2(0, 1));
+    child->SetAnchoredPosition(Vec2(100, -100));
+    ExpectNear(child->Position(), Vec3(50, 910, 0));
+}
+
+TEST_F(LayoutTest, SafeAreaFitterKeepsContentBelowTheNotch) {
+    auto* canvas = MakeCanvas();
+    engine->Service<engine::SafeArea>().SimulateNotch(120, 60);
+    auto* object = engine::SceneObject::Create("Safe", canvas->GetSceneObject());
+    auto* safe = object->AddComponent<engine::RectTransform>();
+    object->AddComponent<engine::SafeAreaFitter>();
+    auto* top = engine::SceneObject::Create("Top", object)->AddComponent<engine::RectTransform>();
+    top->SetAnchorMin(Vec2(0.5f, 1));
+    top->SetAnchorMax(Vec2(0.5f, 1));
+    Frame();
+    EXPECT_EQ(safe->Rect().size, Vec2(1080, 1920 - 180));
+    ExpectNear(top->Position(), Vec3(540, 1920 - 120, 0));
+}
+
+// A screen-space-camera canvas lies at its plane distance in front of the UI camera, so that a
+// point of the main camera's world can be carried through the screen into the UI camera's world.
+class CameraCanvasTest : public uitest::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        auto* uiObject = engine::SceneObject::Create("UICamera");
+        uiObject->GetTransform()->SetPosition(Vec3(0, 1000, 0));
+        uiCamera = uiObject->AddComponent<engine::Camera>();
+        auto* mainObject = engine::SceneObject::Create("MainCamera");
+        mainObject->GetTransform()->SetPosition(Vec3(0, 5, -9));
+        mainObject->GetTransform()->SetEulerAngles(Vec3(20, 10, 0));
+        mainCamera = mainObject->AddComponent<engine::Camera>();
+        canvas = MakeCanvas();
+        canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(uiCamera);
+        canvas->SetPlaneDistance(100);
+    }
+    engine::Camera* uiCamera = nullptr;
+    engine::Camera* mainCamera = nullptr;
+    engine::Canvas* canvas = nullptr;
+};
+
+TEST_F(CameraCanvasTest, ElementsHaveWorldPositionsInTheUiCamerasWorld) {
+    auto* rect =
+        engine::SceneObject::Create("E", canvas->GetSceneObject())->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(Vec2(1, 1));
+    rect->SetAnchorMax(Vec2(1, 1));
+    rect->SetAnchoredPosition(Vec2(0, 0));
+    // The canvas centre is 100 in front of the camera; its top-right corner is at the edge of the view.
+    ExpectNear(canvas->GetTransform()->Position(), Vec3(0, 1000, 100));
+    const float halfHeight = 100 * std::tan(glm::radians(30.0f));
+    const float halfWidth = halfHeight * 1080.0f / 1920.0f;
+    ExpectNear(rect->Position(), Vec3(halfWidth, 1000 + halfHeight, 100));
+    ExpectNear(uiCamera->WorldToScreenPoint(rect->Position()), Vec3(1080, 1920, 100), 1e-2f);
+}
+
+TEST_F(CameraCanvasTest, MainWorldPointRoundTripsThroughTheScreen) {
+    const Vec3 points[] = {{0, 0, 10}, {3, 1, 20}, {-4, 2, 6}};
+    for (const Vec3& world : points) {
+        Vec3 screen = mainCamera->WorldToScreenPoint(world);
+        ExpectNear(mainCamera->ScreenToWorldPoint(screen), world, 1e-3f);
+        // Into the UI world at the same depth, and back to the same pixel.
+        Vec3 uiWorld = uiCamera->ScreenToWorldPoint(screen);
+        ExpectNear(uiCamera->WorldToScreenPoint(uiWorld), screen, 1e-2f);
+        EXPECT_NEAR(uiWorld.z, screen.z, 1e-3f);
+    }
+    // The screen centre is straight ahead of the camera.
+    ExpectNear(mainCamera->ScreenToWorldPoint(Vec3(540, 960, 10)),
+               mainCamera->GetTransform()->Position() + mainCamera->GetTransform()->Forward() * 10.0f);
+}
+
+TEST_F(CameraCanvasTest, CanvasFollowsItsCameraAndPlaneDistance) {
+    uiCamera->GetTransform()->SetPosition(Vec3(5, 0, 0));
+    canvas->SetPlaneDistance(50);
+    Frame();
+    ExpectNear(canvas->GetTransform()->Position(), Vec3(5, 0, 50));
+    // The canvas still fills the view exactly.
+    auto* rect = canvas->GetComponent<engine::RectTransform>();
+    Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    ExpectNear(uiCamera->WorldToScreenPoint(corners[0]), Vec3(0, 0, 50), 1e-2f);
+    ExpectNear(uiCamera->WorldToScreenPoint(corners[2]), Vec3(1080, 1920, 50), 1e-2f);
+}
+
+}  // namespace
