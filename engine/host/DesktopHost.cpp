@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RumbleHapticsBackend.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -16,12 +19,16 @@ struct DesktopHost::Impl {
     int drawableWidth = 0, drawableHeight = 0;
     int windowWidth = 0, windowHeight = 0;
     bool sdlStarted = false;
+    // The first attached controller that can rumble plays the haptic patterns.
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID controllerId = -1;
 };
 
 DesktopHost::DesktopHost(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
 
 DesktopHost::~DesktopHost() {
     if (hook_) engine_.RemoveFrameHook(hook_);
+    DetachController();
     impl_->renderer.reset();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -37,6 +44,9 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     impl_->sdlStarted = true;
+    // Without controller support the game still runs; haptics just stay quiet.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("No game controller support: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -117,6 +127,33 @@ void DesktopHost::Handle(WindowSignal signal) {
     }
 }
 
+void DesktopHost::AttachController(int deviceIndex) {
+    if (impl_->controller) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    if (!SDL_GameControllerHasRumble(controller)) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    impl_->controller = controller;
+    impl_->controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    engine_.Service<Haptics>().SetBackend(
+        std::make_unique<RumbleHapticsBackend>([controller](const Rumble& rumble) {
+            const auto strength = static_cast<Uint16>(std::clamp(rumble.strength, 0.0f, 1.0f) * 0xFFFF);
+            return SDL_GameControllerRumble(controller, strength, strength,
+                                            static_cast<Uint32>(rumble.seconds * 1000)) == 0;
+        }));
+    Log::Info(std::string("Haptics play on the controller '") + SDL_GameControllerName(controller) + "'");
+}
+
+void DesktopHost::DetachController() {
+    if (!impl_->controller) return;
+    engine_.Service<Haptics>().ResetBackend();
+    SDL_GameControllerClose(impl_->controller);
+    impl_->controller = nullptr;
+    impl_->controllerId = -1;
+}
+
 void DesktopHost::PollEvents() {
     Input& input = engine_.GetInput();
     auto toPixels = [&](float x, float y) {
@@ -131,6 +168,12 @@ void DesktopHost::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+                AttachController(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (impl_->controller && event.cdevice.which == impl_->controllerId) DetachController();
+                break;
             case SDL_QUIT:
                 Handle(WindowSignal::CloseRequested);
                 break;

@@ -58,6 +58,8 @@ public:
 private:
     void PollEvents();
     void SetPaused(bool paused);
+    void AttachController(int deviceIndex);
+    void DetachController();
     void UpdateScreenSize();
 
     Engine& engine_;
