@@ -2,6 +2,7 @@
 
 #include "engine/content/EngineTypes.h"
 #include "flow/FlowTypes.h"
+#include "gameplay/GameplayTypes.h"
 
 namespace puffrun {
 
@@ -9,6 +10,8 @@ void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     // The framework core, the game states and the level progression.
     TolvarGames::GameStates::RegisterFlowTypes();
+    // The road and the character.
+    TolvarGames::GamePlay::RegisterGameplayTypes();
 }
 
 }  // namespace puffrun
