@@ -4,13 +4,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/BulletMath.h"
+
 namespace engine {
 
-namespace {
-btVector3 ToBt(const Vec3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-}  // namespace
+using bullet::ToBt;
 
 struct BulletRagdollState {
     btDefaultCollisionConfiguration configuration;

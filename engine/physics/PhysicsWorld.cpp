@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/NativeHandles.h"
@@ -20,21 +21,9 @@ namespace engine {
 
 namespace {
 
-btVector3 ToBt(const Vec3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-Vec3 FromBt(const btVector3& v) {
-    return Vec3(v.x(), v.y(), v.z());
-}
-btQuaternion ToBt(const Quat& q) {
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
-Quat FromBt(const btQuaternion& q) {
-    return Quat(q.w(), q.x(), q.y(), q.z());
-}
-btTransform Pose(const Vec3& position, const Quat& rotation) {
-    return btTransform(ToBt(rotation), ToBt(position));
-}
+using bullet::FromBt;
+using bullet::Pose;
+using bullet::ToBt;
 
 // A capsule whose radius and length change in place, so a collider can grow every step without a
 // new shape (and so without touching the body's compound or the broadphase).

@@ -6,18 +6,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/NativeHandles.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 namespace {
-btVector3 ToBt(const Vec3& v) {
-    return btVector3(v.x, v.y, v.z);
-}
-Vec3 FromBt(const btVector3& v) {
-    return Vec3(v.x(), v.y(), v.z());
-}
+using bullet::FromBt;
+using bullet::ToBt;
 float StepSeconds() {
     return Engine::Current().GetTime().PhysicsStepSeconds();
 }

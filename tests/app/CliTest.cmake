@@ -1,16 +1,6 @@
 # Runs puffrun as a user does and checks exit codes, stderr and the report.
 # Called by CTest with -DPUFFRUN=<exe> -DWORK=<scratch dir>.
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-
-function(run_puffrun expected_code)
-  execute_process(COMMAND "${PUFFRUN}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  TIMEOUT 120)
-  if(NOT code STREQUAL "${expected_code}")
-    message(FATAL_ERROR "puffrun ${ARGN}: exit ${code}, expected ${expected_code}\nstdout: ${out}\nstderr: ${err}")
-  endif()
-  set(last_err "${err}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/RunPuffrun.cmake")
 
 # A normal headless run writes a report that counts the frames.
 run_puffrun(0 --headless --frames 10 --data-dir "${WORK}/data" --report "${WORK}/r.json" --log-level warning)

@@ -1,17 +1,7 @@
 # The framework in a headless run: the initial scene brings it up, the pause at the end writes the
 # save file and its backup, and a second run on the same data directory loads them.
 # Called by CTest with -DPUFFRUN=<exe> -DWORK=<scratch dir> -DCONTENT=<content dir>.
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-
-function(run_puffrun expected_code)
-  execute_process(COMMAND "${PUFFRUN}" ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
-                  TIMEOUT 120)
-  if(NOT code STREQUAL "${expected_code}")
-    message(FATAL_ERROR "puffrun ${ARGN}: exit ${code}, expected ${expected_code}\nstdout: ${out}\nstderr: ${err}")
-  endif()
-  set(last_err "${err}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/RunPuffrun.cmake")
 
 function(expect_json json expected)
   string(JSON value GET "${${json}}" ${ARGN})

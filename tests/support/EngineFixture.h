@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,32 @@ protected:
 
 private:
     static inline int counter_ = 0;
+};
+
+// An engine over a content folder the test writes itself (removed afterwards): call Write() for
+// project.json and any other file before EngineTest::SetUp() if the engine must see them at start.
+class ScratchContentTest : public EngineTest {
+protected:
+    ScratchContentTest()
+        : root_(std::filesystem::temp_directory_path() /
+                ("puffrun-content-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    ~ScratchContentTest() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    std::filesystem::path ContentRoot() const override { return root_; }
+    void Write(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path) << text;
+    }
+
+    std::filesystem::path root_;
+
+private:
+    static inline int next_ = 0;
 };
 
 }  // namespace testsupport

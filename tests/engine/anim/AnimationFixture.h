@@ -25,12 +25,9 @@ public:
     float alpha = 1;
 };
 
-class AnimationTest : public testsupport::EngineTest {
+class AnimationTest : public testsupport::ScratchContentTest {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("puffrun-anim-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "anim");
         EngineTest::SetUp();
         engine::RegisterAnimationTypes();
@@ -38,14 +35,6 @@ protected:
         engine::AnimatableProperties::Register<Fader>("alpha",
                                                       [](Fader& fader, float value) { fader.alpha = value; });
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::filesystem::path ContentRoot() const override { return root_; }
-
-    void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / path) << text; }
     // A clip that holds the arm at x and the fader at alpha for `length` seconds.
     void Pose(const std::string& path, float x, float alpha, float length = 1, bool loop = true) {
         std::string xs = std::to_string(x), as = std::to_string(alpha), ls = std::to_string(length);
@@ -70,10 +59,6 @@ protected:
 
     Fader* fader = nullptr;
     engine::Transform* arm = nullptr;
-
-private:
-    std::filesystem::path root_;
-    static inline int next_ = 0;
 };
 
 }  // namespace animtest

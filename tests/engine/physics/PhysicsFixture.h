@@ -39,13 +39,9 @@ private:
     }
 };
 
-class PhysicsTest : public testsupport::EngineTest {
+class PhysicsTest : public testsupport::ScratchContentTest {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("puffrun-physics-" + std::to_string(::getpid()) + "-" + std::to_string(next_++));
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
         Write("project.json",
               R"({"physicsStepSeconds": 0.02, "layers": ["Default", "Player", "Bones", "Triggers"]})");
         EngineTest::SetUp();
@@ -53,15 +49,6 @@ protected:
         engine::RegisterPhysicsTypes();
         TriggerRecorder::Calls().clear();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::filesystem::path ContentRoot() const override { return root_; }
-
-    void Write(const std::string& path, const std::string& text) { std::ofstream(root_ / path) << text; }
-
     engine::SceneObject* Object(const std::string& name, engine::Vec3 position = engine::Vec3(0),
                                 engine::SceneObject* parent = nullptr) {
         engine::SceneObject* object =
@@ -88,10 +75,6 @@ protected:
     }
     engine::PhysicsWorld& World() { return engine->Service<engine::PhysicsWorld>(); }
     const std::vector<std::string>& Calls() const { return TriggerRecorder::Calls(); }
-
-private:
-    std::filesystem::path root_;
-    static inline int next_ = 0;
 };
 
 }  // namespace physicstest

@@ -7,6 +7,7 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/VectorExpect.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -14,9 +15,7 @@ using engine::Vec3;
 namespace {
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
+    testsupport::ExpectNear(actual, expected, tolerance);
 }
 
 class LayoutTest : public uitest::UiTest {};
