@@ -7,6 +7,7 @@
 #include "cameras/CameraSystem.h"
 #include "cameras/CameraTypes.h"
 #include "cameras/LevelCameraController.h"
+#include "engine/content/EngineTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Camera.h"
 #include "gameplay/GameplayTypes.h"
@@ -25,7 +26,7 @@ class CamerasTest : public testsupport::FrameworkTest {
 protected:
     void RegisterTypes() override {
         FrameworkTest::RegisterTypes();
-        engine::RegisterPhysicsTypes();
+        engine::RegisterEngineTypes();
         TolvarGames::GamePlay::RegisterGameplayTypes();
         TolvarGames::Cameras::RegisterCameraTypes();
     }
