@@ -2,6 +2,7 @@
 // Finds the main camera (tag "MAINCamera") and the UI camera (tag "UICamera") and converts points
 // between their worlds. Both are looked up on first read and again once the camera they held has
 // been destroyed, e.g. with the scene that held it.
+#include "engine/content/Fields.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
 #include "engine/render/Camera.h"
@@ -27,6 +28,12 @@ public:
     // A running tween of the camera is completed first, so a new shake starts from a settled camera.
     void Shake(engine::Camera* camera, float duration, float strength, int vibrato, int randomness,
                bool fadeOut);
+
+    // May be authored when the system sits in the same scene as its cameras; otherwise found by tag.
+    static void DeclareFields(engine::FieldSet<CameraSystem>& fields) {
+        fields.Optional("uiCamera", &CameraSystem::uiCamera)
+            .Optional("mainCamera", &CameraSystem::mainCamera);
+    }
 
     engine::Ref<engine::Camera> uiCamera;
     engine::Ref<engine::Camera> mainCamera;
