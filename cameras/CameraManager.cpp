@@ -17,8 +17,8 @@ void CameraManager::OnDisable() {
 }
 
 void CameraManager::GetControllerInCharge(BaseCameraController* camController) {
-    // Releasing may change nothing in the list, but copy it so a controller destroyed meanwhile is
-    // simply skipped.
+    // Walk a copy: a release may disable this manager (clearing the list); a destroyed controller
+    // reads as empty and is skipped.
     const auto controllers = cameraControllers;
     for (const auto& controller : controllers)
         if (controller && controller.Get() != camController) controller->ReleaseCameraControl();
