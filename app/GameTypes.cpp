@@ -1,5 +1,7 @@
 #include "app/GameTypes.h"
 
+#include "audio/AudioTypes.h"
+#include "cameras/CameraTypes.h"
 #include "engine/content/EngineTypes.h"
 #include "flow/FlowTypes.h"
 #include "gameplay/GameplayTypes.h"
@@ -12,6 +14,8 @@ void RegisterGameTypes() {
     TolvarGames::GameStates::RegisterFlowTypes();
     // The road and the character.
     TolvarGames::GamePlay::RegisterGameplayTypes();
+    TolvarGames::Cameras::RegisterCameraTypes();
+    TolvarGames::AudioSystems::RegisterAudioTypes();
 }
 
 }  // namespace puffrun
