@@ -10,6 +10,7 @@
 #include "gameplay/road/RoadPart.h"
 #include "gameplay/road/RoadPartEnterTrigger.h"
 #include "gameplay/road/RoadSurface.h"
+#include "gameplay/road/StandInBody.h"
 
 namespace TolvarGames::GamePlay {
 
@@ -26,6 +27,7 @@ void RegisterGameplayTypes() {
         "TolvarGames.GamePlay.Road.DefaultSplineProjectorHelper");
     engine::RegisterType<Road::InputListener>("TolvarGames.GamePlay.Road.InputListener");
     engine::RegisterType<Road::RoadSurface>("TolvarGames.GamePlay.Road.RoadSurface");
+    engine::RegisterType<Road::StandInBody>("TolvarGames.GamePlay.Road.StandInBody");
 }
 
 }  // namespace TolvarGames::GamePlay
