@@ -63,6 +63,13 @@ void Self::OnDisable() {
     EventManager::UnregisterHandler(this, &Self::OnInputEvent);
 }
 
+void Self::OnDestroy() {
+    for (size_t count = EventManager::HandlerCount<InputEvent>(); count > 0; --count)
+        EventManager::UnregisterHandler(this, &Self::OnInputEvent);
+    for (size_t count = EventManager::HandlerCount<PlayerReadyEvent>(); count > 0; --count)
+        EventManager::UnregisterHandler(this, &Self::OnPlayerReady);
+}
+
 void Self::OnPlayerReady(const PlayerReadyEvent&) {
     isInputEnable = true;
 }

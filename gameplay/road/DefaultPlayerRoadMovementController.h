@@ -28,6 +28,9 @@ public:
     // Replace the base's enabling: no ExitRoadEvent handling here.
     void OnEnable() override;
     void OnDisable() override;
+    // The first part may still hold a registration here (taken but never released); a destroyed
+    // controller must not be called, so every one left goes.
+    void OnDestroy() override;
     void OnPhysicsStep() override;
 
     void OnPlayerReady(const Events::PlayerReadyEvent& obj);

@@ -1,5 +1,6 @@
 // The first road part: input waits for the ready player, the first input takes the player and
 // starts the run, and while it is in control every drag counts twice.
+#include "engine/core/Engine.h"
 #include "tests/gameplay/road/RoadFixture.h"
 
 namespace roadtest {
@@ -60,6 +61,16 @@ TEST_F(FirstRoadPartTest, AfterTheReleaseOneRegistrationRemainsUntilTheComponent
     Drag(100);
     PhysicsStep();
     EXPECT_NEAR(Sideways(player, next), 0.7f, 1e-4f);
+}
+
+TEST_F(FirstRoadPartTest, AFirstPartDestroyedWhileInControlHearsNothingMore) {
+    EventManager::Send(PlayerReadyEvent::Create());
+    Drag(0);
+    engine::DestroyImmediate(first.root);
+    EXPECT_EQ(EventManager::HandlerCount<InputEvent>(), 0u);
+    EXPECT_EQ(EventManager::HandlerCount<PlayerReadyEvent>(), 0u);
+    Drag(100);  // would reach a destroyed controller
+    EventManager::Send(PlayerReadyEvent::Create());
 }
 
 TEST_F(RoadTest, TheFirstInputWithoutAPlayerStillStartsTheRunOnce) {
