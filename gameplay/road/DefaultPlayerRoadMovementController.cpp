@@ -39,6 +39,9 @@ void Self::TakeControl(IRoadFollower& roadFollower) {
     if (marker) {
         splineFollowertr = marker->GetTransform();
         marker->SetFollow(true);
+    } else {
+        engine::Log::Error("DefaultPlayerRoadMovementController on " + Name() +
+                           " has no SplineFollower; the player stands still");
     }
     if (marker && baseCharacterTr) steering.Start(*splineFollowertr, *baseCharacterTr);
 
