@@ -9,6 +9,7 @@ namespace TolvarGames::GamePlay::Road {
 class RoadManager : public engine::Component {
 public:
     BaseRoadPart* CurrentRoadPart() const { return currentRoadPart_.Get(); }
+    // Writes the current part without releasing or taking anything.
     void SetCurrentRoadPartValue(BaseRoadPart* roadPart) { currentRoadPart_ = roadPart; }
     // Releases the current part, then lets `roadPart` take over.
     void SetCurrentRoadPart(BaseRoadPart& roadPart);

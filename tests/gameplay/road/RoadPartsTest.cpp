@@ -4,7 +4,6 @@
 #include "gameplay/road/RoadManager.h"
 #include "gameplay/road/RoadPart.h"
 #include "tests/gameplay/road/RoadFixture.h"
-#include "tests/support/Recorder.h"
 
 namespace roadtest {
 namespace {
