@@ -2,11 +2,32 @@
 
 #include "engine/content/TypeRegistration.h"
 #include "gameplay/body/PlayerController.h"
+#include "gameplay/road/DefaultPlayerRoadMovementController.h"
+#include "gameplay/road/DefaultSplineProjectorHelper.h"
+#include "gameplay/road/InputListener.h"
+#include "gameplay/road/PlayerRoadFollower.h"
+#include "gameplay/road/RoadManager.h"
+#include "gameplay/road/RoadPart.h"
+#include "gameplay/road/RoadPartEnterTrigger.h"
+#include "gameplay/road/RoadSurface.h"
+#include "gameplay/road/StandInBody.h"
 
 namespace TolvarGames::GamePlay {
 
 void RegisterGameplayTypes() {
     engine::RegisterType<Player::PlayerController>("TolvarGames.GamePlay.Player.PlayerController");
+
+    engine::RegisterType<Road::PlayerRoadFollower>("TolvarGames.GamePlay.Road.PlayerRoadFollower");
+    engine::RegisterType<Road::DefaultPlayerRoadMovementController>(
+        "TolvarGames.GamePlay.Road.DefaultPlayerRoadMovementController");
+    engine::RegisterType<Road::RoadPartEnterTrigger>("TolvarGames.GamePlay.Road.RoadPartEnterTrigger");
+    engine::RegisterType<Road::RoadManager>("TolvarGames.GamePlay.Road.RoadManager");
+    engine::RegisterType<Road::RoadPart>("TolvarGames.GamePlay.Road.RoadPart");
+    engine::RegisterType<Road::DefaultSplineProjectorHelper>(
+        "TolvarGames.GamePlay.Road.DefaultSplineProjectorHelper");
+    engine::RegisterType<Road::InputListener>("TolvarGames.GamePlay.Road.InputListener");
+    engine::RegisterType<Road::RoadSurface>("TolvarGames.GamePlay.Road.RoadSurface");
+    engine::RegisterType<Road::StandInBody>("TolvarGames.GamePlay.Road.StandInBody");
 }
 
 }  // namespace TolvarGames::GamePlay

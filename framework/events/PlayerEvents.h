@@ -2,20 +2,30 @@
 // Touch input and the player's progress on the road.
 #include <utility>
 #include "engine/core/Input.h"
+#include "engine/ui/PointerEventData.h"
 #include "framework/events/CustomEvent.h"
 
 namespace TolvarGames::Events {
 
-// The pointer data of a touch notification; a public field, unlike other payloads.
+// The UI pointer data of a touch notification (its delta is what steers); a public field, unlike
+// other payloads.
 class InputEvent final : public CustomEvent {
 public:
-    static InputEvent Create(const engine::PointerEvent& eventData) {
+    static InputEvent Create(const engine::PointerEventData& eventData) {
         InputEvent event;
         event.EventData = eventData;
         return event;
     }
+    // A raw host pointer event, not routed through the UI: its position and pointer, no movement.
+    static InputEvent Create(const engine::PointerEvent& pointer) {
+        engine::PointerEventData data;
+        data.pointerId = pointer.pointerId;
+        data.position = pointer.position;
+        data.pressPosition = pointer.position;
+        return Create(data);
+    }
 
-    engine::PointerEvent EventData;
+    engine::PointerEventData EventData;
 
 private:
     InputEvent() = default;
