@@ -16,14 +16,6 @@ public:
         event.EventData = eventData;
         return event;
     }
-    // A raw host pointer event, not routed through the UI: its position and pointer, no movement.
-    static InputEvent Create(const engine::PointerEvent& pointer) {
-        engine::PointerEventData data;
-        data.pointerId = pointer.pointerId;
-        data.position = pointer.position;
-        data.pressPosition = pointer.position;
-        return Create(data);
-    }
 
     engine::PointerEventData EventData;
 

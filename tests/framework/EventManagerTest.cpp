@@ -141,10 +141,12 @@ TEST_F(EventManagerTest, FreeFunctionsAndPayloadsTravelUnchanged) {
     EventManager::Send(FirstInputEvent::Create());
     EXPECT_EQ(firstInputs, 1);
 
-    engine::PointerEvent pointer;
+    engine::PointerEventData pointer;
     pointer.position = {10, 20};
+    pointer.delta = {3, -1};
     InputEvent input = InputEvent::Create(pointer);
     EXPECT_EQ(input.EventData.position, engine::Vec2(10, 20));
+    EXPECT_EQ(input.EventData.delta, engine::Vec2(3, -1)) << "the delta is what steers";
 }
 
 }  // namespace
