@@ -1,6 +1,11 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "engine/content/TypeRegistration.h"
+#include "gameplay/body/CharacterJointHelper.h"
+#include "gameplay/body/DirectRotationFollower.h"
+#include "gameplay/body/JointLimitTrigger.h"
+#include "gameplay/body/LocalConstantForce.h"
+#include "gameplay/body/PhysicallyTargetFollowing.h"
 #include "gameplay/body/PlayerController.h"
 #include "gameplay/road/DefaultPlayerRoadMovementController.h"
 #include "gameplay/road/DefaultSplineProjectorHelper.h"
@@ -16,6 +21,16 @@ namespace TolvarGames::GamePlay {
 
 void RegisterGameplayTypes() {
     engine::RegisterType<Player::PlayerController>("TolvarGames.GamePlay.Player.PlayerController");
+    engine::RegisterType<Player::Physics::PhysicallyTargetFollowing>(
+        "TolvarGames.GamePlay.Player.Physics.PhysicallyTargetFollowing");
+    engine::RegisterType<Player::Physics::LocalConstantForce>(
+        "TolvarGames.GamePlay.Player.Physics.LocalConstantForce");
+    engine::RegisterType<Player::Physics::DirectRotationFollower>(
+        "TolvarGames.GamePlay.Player.Physics.DirectRotationFollower");
+    engine::RegisterType<Player::Physics::CharacterJointHelper>(
+        "TolvarGames.GamePlay.Player.Physics.CharacterJointHelper");
+    engine::RegisterType<Player::Physics::JointLimitTrigger>(
+        "TolvarGames.GamePlay.Player.Physics.JointLimitTrigger");
 
     engine::RegisterType<Road::PlayerRoadFollower>("TolvarGames.GamePlay.Road.PlayerRoadFollower");
     engine::RegisterType<Road::DefaultPlayerRoadMovementController>(

@@ -1,0 +1,69 @@
+// The body's components as content authors write them: full names, fields and references, and the
+// message a wrong limit type gets.
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "gameplay/body/CharacterJointHelper.h"
+#include "gameplay/body/JointLimitTrigger.h"
+#include "gameplay/body/LocalConstantForce.h"
+#include "gameplay/body/PhysicallyTargetFollowing.h"
+#include "tests/gameplay/body/BodyFixture.h"
+
+namespace bodytest {
+namespace {
+
+using namespace TolvarGames::GamePlay::Player::Physics;
+
+TEST_F(BodyTest, ABoneTemplateWiresFollowerForceAndJointHelper) {
+    Write("Arm.json", R"({"template": {"name": "Arm", "children": [
+        {"name": "Target"},
+        {"name": "Upper", "components": [{"type": "Engine.SphereCollider"}, {"type": "Engine.Rigidbody"}]},
+        {"name": "Lower", "position": [0, -1, 0], "components": [
+            {"type": "Engine.SphereCollider"},
+            {"type": "Engine.Rigidbody", "fields": {"mass": 2}},
+            {"type": "TolvarGames.GamePlay.Player.Physics.PhysicallyTargetFollowing",
+             "fields": {"targetTransform": "Target", "positionalForcePerMass": 100}},
+            {"type": "TolvarGames.GamePlay.Player.Physics.LocalConstantForce",
+             "fields": {"localConstantForceMultiplier": [0, 2, 0]}},
+            {"type": "TolvarGames.GamePlay.Player.Physics.CharacterJointHelper", "fields": {
+                "connectedBody": "Upper", "axis": [0, 1, 0], "swingAxis": [0, 0, 1],
+                "lowTwistLimit": -20, "highTwistLimit": 30, "swing1Limit": 40, "swing2Limit": 50,
+                "lowTwistLimitRag": -60, "highTwistLimitRag": 70, "swing1LimitRag": 80,
+                "swing2LimitRag": 90}}]},
+        {"name": "Gate", "components": [
+            {"type": "Engine.BoxCollider", "fields": {"isTrigger": true}},
+            {"type": "TolvarGames.GamePlay.Player.Physics.JointLimitTrigger",
+             "fields": {"limitType": "ragdoll"}}]}]}})");
+    SceneObject* arm = engine->Instantiate(*engine->Content().Load<engine::Template>("Arm.json"));
+    SceneObject* lower = arm->FindChild("Lower");
+    auto* follower = lower->GetComponent<PhysicallyTargetFollowing>();
+    EXPECT_EQ(follower->targetTransform.Get(), arm->FindChild("Target")->GetTransform());
+    EXPECT_FLOAT_EQ(follower->positionalForce, 200);
+    EXPECT_EQ(lower->GetComponent<LocalConstantForce>()->localConstantForce, Vec3(0, 4, 0));
+    auto* helper = lower->GetComponent<CharacterJointHelper>();
+    EXPECT_EQ(helper->connectedBody.Get(), arm->FindChild("Upper")->GetComponent<Rigidbody>());
+    EXPECT_FLOAT_EQ(helper->swing2LimitRag, 90);
+    EXPECT_EQ(arm->FindChild("Gate")->GetComponent<JointLimitTrigger>()->limitType,
+              JointLimitTrigger::LimitType::ragdoll);
+    PhysicsStep(30);
+    ASSERT_TRUE(helper->joint);
+    EXPECT_TRUE(helper->joint->IsBuilt());
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(BodyTest, AnUnknownLimitTypeStopsTheLoadWithItsChoices) {
+    Write("bad.json", R"({"template": {"components": [
+        {"type": "TolvarGames.GamePlay.Player.Physics.JointLimitTrigger", "fields": {"limitType": "loose"}}]}})");
+    try {
+        engine->Content().LoadAsset("bad.json");
+        FAIL() << "loaded a bad file";
+    } catch (const engine::ContentError& error) {
+        EXPECT_EQ(
+            std::string(error.what()),
+            "bad.json: /template/components/0/fields/limitType: expected one of free, limited, ragdoll, "
+            "found \"loose\"");
+    }
+}
+
+}  // namespace
+}  // namespace bodytest
