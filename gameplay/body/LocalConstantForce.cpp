@@ -20,6 +20,10 @@ bool IsZero(const engine::Vec3& v) {
 void LocalConstantForce::OnEnable() {
     auto* follower = engine::FindFirstObjectOfType<Road::PlayerRoadFollower>();
     baseCharacter = follower ? follower->BaseCharacter() : nullptr;
+    // Without the base character there are no axes to push along: the force stays off.
+    if (!baseCharacter)
+        engine::Log::Warning("LocalConstantForce on " + Name() +
+                             " finds no base character of a PlayerRoadFollower");
     rb = GetComponent<engine::Rigidbody>();
     if (!rb) engine::Log::Error("LocalConstantForce on " + Name() + " has no rigid body");
     applyForce = false;

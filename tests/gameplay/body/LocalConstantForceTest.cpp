@@ -88,5 +88,16 @@ TEST_F(ConstantForceTest, ADisabledComponentNeitherPushesNorListens) {
     ExpectNear(VelocityGainedInOneStep(), Vec3(0));
 }
 
+TEST_F(BodyTest, AConstantForceWithoutARoadPlayerSaysSoAndPushesNothing) {
+    Rigidbody* body = Ball("Bone", Vec3(0), 1, false);
+    auto* push = body->GetSceneObject()->AddComponent<LocalConstantForce>();
+    push->SetLocalConstantForce(Vec3(0, 1, 0));
+    PhysicsStep();
+    EXPECT_EQ(body->Velocity(), Vec3(0));
+    EXPECT_THAT(
+        log->Messages(engine::LogLevel::Warning),
+        testing::ElementsAre("LocalConstantForce on Bone finds no base character of a PlayerRoadFollower"));
+}
+
 }  // namespace
 }  // namespace bodytest
