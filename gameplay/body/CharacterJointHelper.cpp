@@ -39,7 +39,9 @@ void CharacterJointHelper::OnDisable() {
 
 engine::Routine CharacterJointHelper::InitJointsCor() {
     co_await engine::WaitSeconds{kBuildDelaySeconds};
-    auto* built = GetSceneObject()->AddComponent<engine::CharacterJoint>();
+    // Enabled again after the joint exists: rebuild that joint rather than add a second one.
+    engine::CharacterJoint* built =
+        joint ? joint.Get() : GetSceneObject()->AddComponent<engine::CharacterJoint>();
     joint = built;
     built->SetConnectedBody(connectedBody.Get());
     built->SetAxis(axis);

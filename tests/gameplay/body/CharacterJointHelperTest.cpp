@@ -88,7 +88,7 @@ TEST_F(JointHelperTest, EachHelperBuildsALooseJointAfterAQuarterSecondAndReports
     EXPECT_TRUE(helpers[0]->joint->IsBuilt());
 }
 
-TEST_F(JointHelperTest, AHelperDisabledBeforeItsJointIsBuiltNeverBuildsIt) {
+TEST_F(JointHelperTest, DisablingStopsTheBuildAndEnablingAgainReusesTheJoint) {
     PlayerEventCounter events;
     auto* helper = Helper("Arm", Vec3(0));
     PhysicsStep(10);
@@ -96,6 +96,18 @@ TEST_F(JointHelperTest, AHelperDisabledBeforeItsJointIsBuiltNeverBuildsIt) {
     PhysicsStep(30);
     EXPECT_FALSE(helper->joint);
     EXPECT_EQ(events.ready, 0);
+
+    helper->SetEnabled(true);
+    UntilBuilt();
+    helper->SetLimits();
+    helper->SetEnabled(false);  // stops the limit routine too
+    PhysicsStep(2);
+    ExpectLimits(*helper, {-161.3f, 162.3f, 163.3f, 164.3f});
+    helper->SetEnabled(true);
+    UntilBuilt();
+    EXPECT_EQ(events.ready, 2);
+    ExpectLimits(*helper, kLoose);
+    EXPECT_EQ(helper->GetSceneObject()->GetComponents<CharacterJoint>().size(), 1u);
 }
 
 TEST_F(JointHelperTest, LimitsEaseATenthOfTheWayEveryTwoStepsAndNeverSnap) {
