@@ -1,6 +1,7 @@
 #include "gameplay/body/CharacterJointHelper.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/PlayerEvents.h"
 
@@ -47,6 +48,12 @@ engine::Routine CharacterJointHelper::InitJointsCor() {
     built->SetAxis(axis);
     built->SetSwingAxis(swingAxis);
     ApplyLimits({-kLooseLimit, kLooseLimit, kLooseLimit, kLooseLimit});
+    // The connected anchor is frozen where the bones stand now. Switched off without a value, the
+    // joint would pull this bone's anchor onto the connected body's origin when it is built.
+    const engine::Vec3 anchorWorld = GetTransform()->TransformPoint(built->Anchor());
+    engine::Rigidbody* connected = connectedBody.Get();
+    built->SetConnectedAnchor(connected ? connected->GetTransform()->InverseTransformPoint(anchorWorld)
+                                        : anchorWorld);
     built->SetAutoConfigureConnectedAnchor(false);
     Events::EventManager::Send(Events::PlayerReadyEvent::Create());
 }

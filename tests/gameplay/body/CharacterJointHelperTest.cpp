@@ -79,6 +79,8 @@ TEST_F(JointHelperTest, EachHelperBuildsALooseJointAfterAQuarterSecondAndReports
         EXPECT_EQ(joint.Axis(), Vec3(0, 1, 0));
         EXPECT_EQ(joint.SwingAxis(), Vec3(0, 0, 1));
         EXPECT_FALSE(joint.AutoConfigureConnectedAnchor());
+        // Frozen where the bone hangs, 1 m below its parent, so the joint holds the pose it found.
+        EXPECT_NEAR(glm::length(joint.ConnectedAnchor() - Vec3(0, -1, 0)), 0, 1e-5f);
         EXPECT_FLOAT_EQ(joint.Swing1Limit().bounciness, 0);
         EXPECT_FLOAT_EQ(joint.Swing1Limit().contactDistance, 0);
         ExpectLimits(*helper, kLoose);
@@ -86,6 +88,9 @@ TEST_F(JointHelperTest, EachHelperBuildsALooseJointAfterAQuarterSecondAndReports
     PhysicsStep(50);
     EXPECT_EQ(events.ready, 2);
     EXPECT_TRUE(helpers[0]->joint->IsBuilt());
+    for (auto* helper : helpers)
+        EXPECT_NEAR(glm::distance(helper->GetTransform()->Position(), helper->connectedBody->Position()), 1,
+                    1e-3f);
 }
 
 TEST_F(JointHelperTest, DisablingStopsTheBuildAndEnablingAgainReusesTheJoint) {
