@@ -491,35 +491,27 @@ void Engine::DontDestroyOnLoad(SceneObject* object) {
 // ---- templates ----
 
 SceneObject* Engine::Instantiate(const Template& source, SceneObject* parent, bool worldPositionStays) {
-    std::vector<SceneObject*> made;
-    auto roots = source.GetBlueprint().Build(nullptr, made);
-    SceneObject* root = roots.front().get();
-    Vec3 position = root->GetTransform()->LocalPosition();
-    Quat rotation = root->GetTransform()->LocalRotation();
-    Vec3 scale = root->GetTransform()->LocalScale();
-    Scene* scene = parent ? parent->GetScene() : &scenes_->EnsureActiveScene();
-    SceneObject::Link(std::move(roots.front()), parent, scene, static_cast<size_t>(-1));
-    if (parent && worldPositionStays) {
-        Vec3 parentScale = parent->GetTransform()->LossyScale();
-        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
-        root->GetTransform()->SetLocalScale(scale);
-        root->GetTransform()->SetRotation(rotation);
-        root->GetTransform()->SetPosition(position);
-    }
-    Ref<SceneObject> alive(root);
-    if (root->RefreshActiveFlags() && root->ActiveInHierarchy()) RunActivation(*root);
-    return alive.Get();
+    return InstantiateWith(source, parent, [&](Transform& root) {
+        // The template's root values are local to the parent unless they are to stay world values.
+        if (parent && worldPositionStays)
+            root.SetWorldValues(root.LocalPosition(), root.LocalRotation(), root.LocalScale());
+    });
 }
 
 SceneObject* Engine::Instantiate(const Template& source, const Vec3& position, const Quat& rotation,
                                  SceneObject* parent) {
+    return InstantiateWith(source, parent,
+                           [&](Transform& root) { root.SetPositionAndRotation(position, rotation); });
+}
+
+SceneObject* Engine::InstantiateWith(const Template& source, SceneObject* parent,
+                                     const std::function<void(Transform&)>& place) {
     std::vector<SceneObject*> made;
     auto roots = source.GetBlueprint().Build(nullptr, made);
-    SceneObject* root = roots.front().get();
     Scene* scene = parent ? parent->GetScene() : &scenes_->EnsureActiveScene();
-    SceneObject::Link(std::move(roots.front()), parent, scene, static_cast<size_t>(-1));
-    root->GetTransform()->SetRotation(rotation);
-    root->GetTransform()->SetPosition(position);
+    SceneObject* root = SceneObject::Link(std::move(roots.front()), parent, scene, static_cast<size_t>(-1));
+    // Placed before any callback runs, so OnCreate already sees the final pose.
+    place(*root->GetTransform());
     Ref<SceneObject> alive(root);
     if (root->RefreshActiveFlags() && root->ActiveInHierarchy()) RunActivation(*root);
     return alive.Get();

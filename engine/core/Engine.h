@@ -42,6 +42,7 @@
 namespace engine {
 
 class ContentDatabase;
+class Transform;
 class Template;
 class Preferences;
 
@@ -153,6 +154,8 @@ private:
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
 
+    SceneObject* InstantiateWith(const Template& source, SceneObject* parent,
+                                 const std::function<void(Transform&)>& place);
     void RunPendingStarts();
     // The per-frame lists a started, enabled component belongs to.
     void JoinFrameLists(Component& component);

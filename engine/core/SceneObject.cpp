@@ -126,13 +126,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Scene* scene = parent ? parent->scene_ : scene_;
     if (!scene) scene = &Engine::Current().Scenes().EnsureActiveScene();
     Link(Unlink(), parent, scene, static_cast<size_t>(-1));
-    if (worldPositionStays) {
-        Vec3 parentScale = parent ? parent->transform_->LossyScale() : Vec3(1);
-        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
-        transform_->SetLocalScale(scale);
-        transform_->SetRotation(rotation);
-        transform_->SetPosition(position);
-    }
+    if (worldPositionStays) transform_->SetWorldValues(position, rotation, scale);
     if (RefreshActiveFlags()) {
         Engine& engine = Engine::Current();
         if (activeInHierarchy_)

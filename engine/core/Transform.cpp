@@ -120,6 +120,18 @@ void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotatio
     SetPosition(position);
 }
 
+void Transform::SetWorldValues(const Vec3& position, const Quat& rotation, const Vec3& worldScale) {
+    Vec3 scale = worldScale;
+    if (const Transform* parent = Parent()) {
+        const Vec3 parentScale = parent->LossyScale();
+        for (int i = 0; i < 3; ++i)
+            if (parentScale[i] != 0) scale[i] /= parentScale[i];
+    }
+    SetLocalScale(scale);
+    SetRotation(rotation);
+    SetPosition(position);
+}
+
 Vec3 Transform::LossyScale() const {
     Vec3 scale = localScale_;
     for (const Transform* parent = Parent(); parent; parent = parent->Parent()) scale *= parent->localScale_;

@@ -30,6 +30,9 @@ public:
     Vec3 EulerAngles() const;
     void SetEulerAngles(const Vec3& degrees);
     void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
+    // Puts the transform at these world values under whatever parent it has now; the scale is the
+    // world (lossy) scale wanted, divided by the parent's.
+    void SetWorldValues(const Vec3& position, const Quat& rotation, const Vec3& worldScale);
     // Scale in the world as the product of the scales up the hierarchy; exact unless a
     // non-uniformly scaled parent is rotated relative to its child.
     Vec3 LossyScale() const;

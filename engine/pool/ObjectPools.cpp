@@ -68,11 +68,7 @@ SceneObject* ObjectPools::Spawn(const std::shared_ptr<Template>& source, SceneOb
         Transform& t = *instance->GetTransform();
         instance->SetParent(parent, false);
         if (parent && worldPositionStays) {
-            Vec3 scale = node.scale, parentScale = parent->GetTransform()->LossyScale();
-            for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0 ? scale[i] / parentScale[i] : scale[i];
-            t.SetLocalScale(scale);
-            t.SetRotation(node.rotation);
-            t.SetPosition(node.position);
+            t.SetWorldValues(node.position, node.rotation, node.scale);
         } else {
             t.SetLocalScale(node.scale);
             t.SetLocalRotation(node.rotation);
