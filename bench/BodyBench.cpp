@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -37,13 +38,7 @@ struct BodyRig {
     std::vector<engine::Transform*> bones;
     uint64_t step = 0;
 
-    static engine::EngineConfig Config() {
-        engine::Log::ResetToDefault();
-        engine::Log::SetFilter(engine::LogLevel::Warning);
-        engine::EngineConfig config;
-        config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
-        return config;
-    }
+    static engine::EngineConfig Config() { return bench::BenchConfig(true); }
 
     BodyRig() : engine(Config()) {
         engine.LoadProjectSettings();

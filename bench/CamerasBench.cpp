@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchEngine.h"
 #include "cameras/CameraManager.h"
 #include "cameras/CameraSystem.h"
 #include "cameras/CameraTypes.h"
@@ -31,9 +32,7 @@ struct CameraWorld {
         engine::RegisterEngineTypes();
         TolvarGames::Core::RegisterFrameworkTypes();
         TolvarGames::Cameras::RegisterCameraTypes();
-        engine::EngineConfig config;
-        config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
-        engine = std::make_unique<engine::Engine>(config);
+        engine = std::make_unique<engine::Engine>(bench::BenchConfig());
         engine->GetApplication().SetScreenSize(540, 960);
         auto* main = engine::SceneObject::Create("Main");
         main->SetTag("MAINCamera");

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchEngine.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistration.h"
@@ -47,7 +48,6 @@ std::filesystem::path BenchContent() {
 
 struct Quiet {
     Quiet() {
-        engine::Log::RemoveAllSinks();
         engine::RegisterType<Spinner>("Bench.Spinner");
         engine::RegisterType<Idle>("Bench.Idle");
     }
@@ -55,9 +55,7 @@ struct Quiet {
 
 void BM_FrameUpdateDispatch(benchmark::State& state) {
     Quiet quiet;
-    engine::EngineConfig config;
-    config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
-    engine::Engine engine(config);
+    engine::Engine engine(bench::BenchConfig());
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         auto* object = engine::SceneObject::Create("Spinner");
@@ -79,9 +77,8 @@ BENCHMARK(BM_FrameUpdateDispatch)->Arg(10000);
 
 void BM_Instantiate50ObjectTemplate(benchmark::State& state) {
     Quiet quiet;
-    engine::EngineConfig config;
+    engine::EngineConfig config = bench::BenchConfig();
     config.contentRoot = BenchContent();
-    config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
     engine::Engine engine(config);
     auto fifty = engine.Content().Load<engine::Template>("Fifty.json");
     for (auto _ : state) {
@@ -104,9 +101,7 @@ engine::Routine EveryFrame(int& ticks) {
 
 void BM_Resume1000WaitingRoutines(benchmark::State& state) {
     Quiet quiet;
-    engine::EngineConfig config;
-    config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
-    engine::Engine engine(config);
+    engine::Engine engine(bench::BenchConfig());
     engine::RoutineScheduler scheduler(engine.Routines());
     int ticks = 0;
     for (int i = 0; i < 1000; ++i) scheduler.Start(EveryFrame(ticks));
@@ -127,9 +122,7 @@ BENCHMARK(BM_Resume1000WaitingRoutines);
 // The bare cost of an empty frame, to read the others against.
 void BM_EmptyFrame(benchmark::State& state) {
     Quiet quiet;
-    engine::EngineConfig config;
-    config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
-    engine::Engine engine(config);
+    engine::Engine engine(bench::BenchConfig());
     for (auto _ : state) engine.RunFrame(1.0 / 60);
 }
 BENCHMARK(BM_EmptyFrame);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -74,11 +75,8 @@ BENCHMARK(BM_BareFunctionLoop)->Arg(1)->Arg(4)->Arg(16);
 // A quiet engine with the save system, the game state system and the level system registered.
 struct FrameworkWorld {
     FrameworkWorld() {
-        engine::ProcessState::ResetAll();
-        engine::Log::RemoveAllSinks();
+        engine::EngineConfig config = bench::BenchConfig();
         TolvarGames::GameStates::RegisterFlowTypes();
-        engine::EngineConfig config;
-        config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
         std::filesystem::remove_all(config.dataDirectory);
         engine = std::make_unique<engine::Engine>(config);
         levels = TolvarGames::Core::Tolvar::GetSystem<TolvarGames::Levels::LevelSystem>();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -108,13 +109,7 @@ struct ComponentRagdoll {
 
 struct BenchEngine {
     engine::Engine engine;
-    static engine::EngineConfig Config() {
-        engine::Log::ResetToDefault();
-        engine::Log::SetFilter(engine::LogLevel::Warning);
-        engine::EngineConfig config;
-        config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
-        return config;
-    }
+    static engine::EngineConfig Config() { return bench::BenchConfig(true); }
     BenchEngine() : engine(Config()) {
         engine.LoadProjectSettings();
         engine::RegisterPhysicsTypes();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchEngine.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
@@ -19,10 +20,8 @@
 namespace {
 
 engine::EngineConfig ServicesConfig() {
-    engine::Log::RemoveAllSinks();
-    engine::EngineConfig config;
+    engine::EngineConfig config = bench::BenchConfig();
     config.contentRoot = std::filesystem::temp_directory_path() / "puffrun-bench-services";
-    config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
     std::filesystem::create_directories(config.contentRoot);
     // A small effect: a root with three children.
     std::ofstream(config.contentRoot / "Effect.json")

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -22,11 +23,7 @@
 namespace {
 
 engine::EngineConfig QuietConfig() {
-    engine::ProcessState::ResetAll();
-    engine::Log::RemoveAllSinks();
-    engine::EngineConfig config;
-    config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-bench-data";
-    return config;
+    return bench::BenchConfig();
 }
 
 // 200 images in a 10 x 20 grid of 100 x 90 pixels on an overlay canvas; the probe point is over
