@@ -1,12 +1,23 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "engine/content/TypeRegistration.h"
+#include "gameplay/body/BaseCharacterAnimationHandler.h"
+#include "gameplay/body/BodyController.h"
+#include "gameplay/body/BodyParts.h"
 #include "gameplay/body/CharacterJointHelper.h"
+#include "gameplay/body/Collectable.h"
 #include "gameplay/body/DirectRotationFollower.h"
 #include "gameplay/body/JointLimitTrigger.h"
 #include "gameplay/body/LocalConstantForce.h"
 #include "gameplay/body/PhysicallyTargetFollowing.h"
+#include "gameplay/body/PlayerAnimationHandler.h"
 #include "gameplay/body/PlayerController.h"
+#include "gameplay/body/inflation/BlendShapeHandler.h"
+#include "gameplay/body/inflation/ColliderHandler.h"
+#include "gameplay/body/inflation/ConstantForceHandler.h"
+#include "gameplay/body/inflation/PhysicalFollowerHandler.h"
+#include "gameplay/body/inflation/RigScaleHandler.h"
+#include "gameplay/body/inflation/RigidbodyHandler.h"
 #include "gameplay/road/DefaultPlayerRoadMovementController.h"
 #include "gameplay/road/DefaultSplineProjectorHelper.h"
 #include "gameplay/road/InputListener.h"
@@ -21,6 +32,25 @@ namespace TolvarGames::GamePlay {
 
 void RegisterGameplayTypes() {
     engine::RegisterType<Player::PlayerController>("TolvarGames.GamePlay.Player.PlayerController");
+    engine::RegisterType<Player::BaseCharacterAnimationHandler>(
+        "TolvarGames.GamePlay.Player.BaseCharacterAnimationHandler");
+    engine::RegisterType<Player::PlayerAnimationHandler>("TolvarGames.GamePlay.Player.PlayerAnimationHandler");
+
+    engine::RegisterType<Player::Body::BodyController>("TolvarGames.GamePlay.Player.Body.BodyController");
+    engine::RegisterType<Player::Body::Core>("TolvarGames.GamePlay.Player.Body.Core");
+    engine::RegisterType<Player::Body::LeftArm>("TolvarGames.GamePlay.Player.Body.LeftArm");
+    engine::RegisterType<Player::Body::RightArm>("TolvarGames.GamePlay.Player.Body.RightArm");
+    engine::RegisterType<Player::Body::LeftLeg>("TolvarGames.GamePlay.Player.Body.LeftLeg");
+    engine::RegisterType<Player::Body::RightLeg>("TolvarGames.GamePlay.Player.Body.RightLeg");
+    engine::RegisterType<Player::Body::BlendShapeHandler>("TolvarGames.GamePlay.Player.Body.BlendShapeHandler");
+    engine::RegisterType<Player::Body::ColliderHandler>("TolvarGames.GamePlay.Player.Body.ColliderHandler");
+    engine::RegisterType<Player::Body::ConstantForceHandler>("TolvarGames.GamePlay.Player.Body.ConstantForceHandler");
+    engine::RegisterType<Player::Body::PhysicalFollowerHandler>(
+        "TolvarGames.GamePlay.Player.Body.PhysicalFollowerHandler");
+    engine::RegisterType<Player::Body::RigScaleHandler>("TolvarGames.GamePlay.Player.Body.RigScaleHandler");
+    engine::RegisterType<Player::Body::RigidbodyHandler>("TolvarGames.GamePlay.Player.Body.RigidbodyHandler");
+    engine::RegisterType<Collectables::Collectable>("TolvarGames.GamePlay.Collectables.Collectable");
+
     engine::RegisterType<Player::Physics::PhysicallyTargetFollowing>(
         "TolvarGames.GamePlay.Player.Physics.PhysicallyTargetFollowing");
     engine::RegisterType<Player::Physics::LocalConstantForce>(

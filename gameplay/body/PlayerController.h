@@ -1,18 +1,72 @@
 #pragma once
-// The player's scene object: whether the player is alive, and (as the body grows) the sequences that
-// end a level. The road side asks it only whether the player still lives.
+// The root of the player. It ties the road follower, the base character's animation and the body
+// together, turns stairs and bars into animation, and runs the sequences that end a level: the
+// stair and bar failures (the player dies), the ragdoll failure of a head obstacle or lava, and the win.
+//   {"type": "TolvarGames.GamePlay.Player.PlayerController"}
+// Every sequence stops road following, so no movement controller takes the player again.
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "framework/events/PlayerEvents.h"
+
+namespace TolvarGames::GamePlay::Road {
+class PlayerRoadFollower;
+}
 
 namespace TolvarGames::GamePlay::Player {
 
+class BaseCharacterAnimationHandler;
+namespace Body {
+class BodyController;
+}
+
 class PlayerController : public engine::Component {
 public:
+    // Seconds of game time from a stair failure to leaving the road, then on to the ragdoll.
+    static constexpr double kStairFailExitDelay = 0.75;
+    static constexpr double kStairFailRagdollDelay = 0.25;
+
     bool IsAlive() const { return isAlive; }
 
     // A player becomes alive each time its component is enabled; nothing here revives a failed one.
-    void OnEnable() override { isAlive = true; }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void OnFirstInput(const Events::FirstInputEvent& event);
+    void OnGameStart();
+    void OnLevelEnd() {}
+
+    void OnEnterStairs();
+    void OnExitStairs();
+    void OnLeftLegStairMovement();
+    void OnRightLegStairMovement();
+    void OnFailStair();
+
+    void OnEnterBars();
+    void OnExitBars();
+    void OnLeftHandBarMovement();
+    void OnRightHandBarMovement();
+    void OnFailBar();
+
+    void OnBaseBallFail() { RagdollFail(); }
+    void OnLavaFail() { RagdollFail(); }
+    void OnGameWon();
+
+    engine::Routine StairFailCor();
 
     bool isAlive = false;
+    engine::Ref<Road::PlayerRoadFollower> roadFollower;
+    engine::Ref<BaseCharacterAnimationHandler> animationHandler;
+    engine::Ref<Body::BodyController> bodyController;
+
+private:
+    void StopRoadFollowing();
+    static void SilenceConstantForces();
+    static void RagdollBody();
+    void RagdollFail();
+    static void FailGame();
+
+    engine::RoutineHandle stairFailCor_;
 };
 
 }  // namespace TolvarGames::GamePlay::Player

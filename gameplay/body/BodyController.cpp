@@ -1,0 +1,214 @@
+#include "gameplay/body/BodyController.h"
+
+#include <array>
+#include <vector>
+
+#include "audio/vibration/VibrationSystem.h"
+#include "engine/core/Log.h"
+#include "framework/Tolvar.h"
+#include "gameplay/body/PlayerController.h"
+
+namespace TolvarGames::GamePlay::Player::Body {
+
+namespace {
+AudioSystems::Vibration::VibrationSystem& Vibration() {
+    return *TolvarGames::Core::Tolvar::GetSystem<AudioSystems::Vibration::VibrationSystem>();
+}
+
+engine::Routine WaitPhysicsSteps(int steps) {
+    for (int i = 0; i < steps; ++i) co_await engine::NextPhysicsStep{};
+}
+
+// The parts in the order given, empty where content left a reference out.
+template <class... P>
+std::array<BaseBodyPart*, sizeof...(P)> Parts(const engine::Ref<P>&... parts) {
+    return {static_cast<BaseBodyPart*>(parts.Get())...};
+}
+}  // namespace
+
+void BodyController::OnEnable() {
+    playerController = GetComponentInParent<PlayerController>();
+    stairMovementCor = {};
+    barMovementCor = {};
+    isLeftLegSturdy = isRightLegSturdy = isLeftHandSturdy = isRightHandSturdy = true;
+}
+
+void BodyController::OnDisable() {
+    StopRoutine(barMovementCor);
+}
+
+void BodyController::OnCollectBodyPart(IBodyPartCollectable& collectable) {
+    switch (collectable.GetBodyPartType()) {
+        case BodyPart::Core:
+            if (core) core->OnCollectBodyPart(collectable.InflationValue());
+            break;
+        case BodyPart::LeftArm:
+            if (leftArm) leftArm->OnCollectBodyPart(collectable.InflationValue());
+            break;
+        case BodyPart::RightArm:
+            if (rightArm) rightArm->OnCollectBodyPart(collectable.InflationValue());
+            break;
+        case BodyPart::LeftLeg:
+            if (leftLeg) leftLeg->OnCollectBodyPart(collectable.InflationValue());
+            break;
+        case BodyPart::RightLeg:
+            if (rightLeg) rightLeg->OnCollectBodyPart(collectable.InflationValue());
+            break;
+        case BodyPart::All: {
+            // Each part is clamped on its own; the item is asked for its value before every part.
+            for (BaseBodyPart* part : Parts(core, rightLeg, leftLeg, rightArm, leftArm))
+                if (part) part->OnCollectBodyPart(collectable.InflationValue());
+            break;
+        }
+    }
+}
+
+void BodyController::PayStep(bool sturdy, BaseBodyPart* limb) {
+    if (!sturdy || !limb) return;
+    limb->OnCollectBodyPart(-kStepCost);
+    Vibration().TriggerMedium();
+}
+
+void BodyController::SetDirectFollow(BaseBodyPart* part, bool direct) {
+    if (part) part->SetDirectFollow(direct);
+}
+
+// ---- Stairs -------------------------------------------------------------------------------------
+
+void BodyController::OnEnterStairs() {
+    StopRoutine(stairMovementCor);
+    stairMovementCor = StartRoutine(StairMovementCor());
+    for (BaseBodyPart* part : Parts(rightLeg, leftLeg, rightArm, leftArm, core))
+        SetDirectFollow(part, true);
+}
+
+void BodyController::OnExitStair() {
+    StopRoutine(stairMovementCor);
+    for (BaseBodyPart* part : Parts(rightLeg, leftLeg, rightArm, leftArm, core))
+        SetDirectFollow(part, false);
+}
+
+engine::Routine BodyController::StairMovementCor() {
+    co_await engine::NextFrame{};
+    while (true) {
+        PayStep(isRightLegSturdy, rightLeg.Get());
+        co_await WaitPhysicsSteps(kStairStepWait);
+        CheckStairMovement();
+        PayStep(isLeftLegSturdy, leftLeg.Get());
+        co_await WaitPhysicsSteps(kStairStepWait);
+        CheckStairMovement();
+    }
+}
+
+void BodyController::CheckStairMovement() {
+    if (isRightLegSturdy && rightLeg && rightLeg->GetInflationRate() < kSturdyRate) {
+        isRightLegSturdy = false;
+        if (isLeftLegSturdy) {
+            if (playerController) playerController->OnLeftLegStairMovement();
+        } else {
+            OnStairFail();
+        }
+    }
+    if (isLeftLegSturdy && leftLeg && leftLeg->GetInflationRate() < kSturdyRate) {
+        isLeftLegSturdy = false;
+        if (isRightLegSturdy) {
+            if (playerController) playerController->OnRightLegStairMovement();
+        } else {
+            OnStairFail();
+        }
+    }
+}
+
+void BodyController::OnStairFail() {
+    engine::Log::Info("stairFail");
+    if (playerController) playerController->OnFailStair();
+    // The routine runs on without effect until the stairs release the player.
+    for (BaseBodyPart* part : Parts(rightLeg, leftLeg, rightArm, leftArm, core))
+        SetDirectFollow(part, false);
+}
+
+// ---- Monkey bars --------------------------------------------------------------------------------
+
+void BodyController::OnEnterBars() {
+    StopRoutine(barMovementCor);
+    barMovementCor = StartRoutine(BarMovementCor());
+    SetDirectFollow(rightArm.Get(), true);
+    SetDirectFollow(leftArm.Get(), true);
+}
+
+void BodyController::OnExitBars() {
+    StopRoutine(barMovementCor);
+    SetDirectFollow(rightArm.Get(), false);
+    SetDirectFollow(leftArm.Get(), false);
+}
+
+engine::Routine BodyController::BarMovementCor() {
+    co_await engine::NextFrame{};
+    co_await WaitPhysicsSteps(kBarFirstStepWait);
+    PayStep(isRightHandSturdy, rightArm.Get());
+    while (true) {
+        co_await WaitPhysicsSteps(kBarStepWait);
+        CheckBarMovement();
+        PayStep(isLeftHandSturdy, leftArm.Get());
+        co_await WaitPhysicsSteps(kBarStepWait);
+        CheckBarMovement();
+        PayStep(isRightHandSturdy, rightArm.Get());
+    }
+}
+
+void BodyController::CheckBarMovement() {
+    if (isRightHandSturdy && rightArm && rightArm->GetInflationRate() < kSturdyRate) {
+        isRightHandSturdy = false;
+        if (isLeftHandSturdy) {
+            if (playerController) playerController->OnLeftHandBarMovement();
+        } else {
+            OnBarsFail();
+        }
+    }
+    if (isLeftHandSturdy && leftArm && leftArm->GetInflationRate() < kSturdyRate) {
+        isLeftHandSturdy = false;
+        if (isRightHandSturdy) {
+            if (playerController) playerController->OnRightHandBarMovement();
+        } else {
+            OnBarsFail();
+        }
+    }
+}
+
+void BodyController::OnBarsFail() {
+    // The failure releases the bars within this call (OnExitBars has run); then the whole body rides
+    // on the falling base character.
+    if (playerController) playerController->OnFailBar();
+    for (BaseBodyPart* part : Parts(rightLeg, leftLeg, rightArm, leftArm, core))
+        SetDirectFollow(part, true);
+}
+
+// ---- Obstacles ----------------------------------------------------------------------------------
+
+void BodyController::OnHitBeseball() {
+    if (!core) return;
+    core->OnCollectBodyPart(-kHeadHitCost);
+    if (core->GetInflationRate() < kHeadFailRate && playerController) playerController->OnBaseBallFail();
+}
+
+void BodyController::HitAllBody() {
+    float damage = kLavaDamage;
+    std::vector<BaseBodyPart*> burning;
+    for (BaseBodyPart* part : Parts(leftLeg, rightLeg, core, leftArm, rightArm)) {
+        if (!part) continue;
+        if (part->GetInflationRate() > kSpentRate)
+            burning.push_back(part);
+        else
+            damage += 1;
+    }
+    if (!burning.empty()) {
+        Vibration().TriggerMedium();
+        for (BaseBodyPart* part : burning) part->OnCollectBodyPart(-damage);
+        return;
+    }
+    // Nothing left to burn.
+    if (playerController) playerController->OnLavaFail();
+    Vibration().TriggerHeavy();
+}
+
+}  // namespace TolvarGames::GamePlay::Player::Body
