@@ -3,17 +3,23 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/AutoplayPlayer.h"
 #include "app/GameTypes.h"
+#include "app/LevelLoading.h"
+#include "app/PlayerRunRecorder.h"
 #include "app/RunReport.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Template.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
+#include "gameplay/road/PlayerRoadFollower.h"
 
 namespace puffrun {
 
@@ -23,8 +29,20 @@ void RequestStop(int) {
     stopRequested = true;
 }
 
-// The window opens the demo scene until the game has a scene of its own to show.
-constexpr const char* kWindowScene = "demo/Demo.json";
+// The level to play: the one asked for, else the demo level in the window (when the content has
+// it) unless a scene was asked for; empty for none. False, with the reason on stderr, for a
+// --level that names no file.
+bool ChooseLevel(const Options& options, bool window, const std::filesystem::path& contentRoot,
+                 std::optional<std::string>& level) {
+    std::string error;
+    if (options.level) {
+        level = ResolveLevelPath(*options.level, contentRoot, &error);
+        if (!level) std::fprintf(stderr, "puffrun: %s\n", error.c_str());
+        return level.has_value();
+    }
+    if (window && !options.scene) level = ResolveLevelPath(kDemoLevel, contentRoot, &error);
+    return true;
+}
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -40,6 +58,9 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "puffrun: cannot use the data directory: %s\n", error.c_str());
         return 2;
     }
+
+    std::optional<std::string> level;
+    if (!ChooseLevel(options, !options.headless, config.contentRoot, level)) return 2;
 
     engine::Engine engine(config);
     // The window goes first, so that the scene's canvases lay out for its real size.
@@ -62,18 +83,30 @@ int RunGame(const Options& options) {
         std::string scene;
         if (options.scene) {
             scene = *options.scene;
-        } else if (desktop && engine.Content().Exists(kWindowScene)) {
-            scene = kWindowScene;
         } else {
             const auto& scenes = engine.Scenes().BuildList();
             if (scenes.empty())
                 throw engine::ContentError("project.json", "/scenes", "the build list names no scene");
             scene = scenes.front();
         }
+        // The level is read first, so that a bad one stops the run before anything starts up.
+        std::shared_ptr<engine::Template> levelTemplate;
+        if (level) levelTemplate = LoadLevel(engine, *level);
         engine.Scenes().LoadScene(scene);
+        if (levelTemplate) OpenLevel(engine, *levelTemplate);
     } catch (const engine::ContentError& contentError) {
         std::fprintf(stderr, "puffrun: bad content: %s\n", contentError.what());
         return 2;
+    }
+
+    // Both join the frame from here on; they go before the engine does.
+    std::unique_ptr<PlayerRunRecorder> recorder;
+    if (engine.FindFirstObjectOfType<TolvarGames::GamePlay::Road::PlayerRoadFollower>())
+        recorder = std::make_unique<PlayerRunRecorder>(engine);
+    std::unique_ptr<AutoplayPlayer> autoplay;
+    if (options.autoplay) {
+        if (!recorder) engine::Log::Warning("--autoplay: there is no player to steer in this run");
+        autoplay = std::make_unique<AutoplayPlayer>(engine);
     }
 
     std::signal(SIGINT, RequestStop);
@@ -91,7 +124,7 @@ int RunGame(const Options& options) {
     }
 
     // The report is taken before shut-down, while the game's state is still there to read.
-    nlohmann::json report = BuildRunReport(engine, stats);
+    nlohmann::json report = BuildRunReport(engine, stats, recorder.get());
     int code = 0;
     if (desktop && options.screenshot && !desktop->SaveScreenshot(*options.screenshot, &error)) {
         std::fprintf(stderr, "puffrun: cannot save the screenshot: %s\n", error.c_str());

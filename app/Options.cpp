@@ -11,7 +11,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     std::string logLevel = "info";
     double seconds = 0;
     long long frames = 0;
-    std::string dataDir, contentDir, report, screenshot, scene;
+    std::string dataDir, contentDir, report, screenshot, scene, level;
     int notch = 0;
     app.add_flag("--headless", o.headless, "no window, no audio device, fixed frame time");
     app.add_flag("--dev", o.dev, "run as the editor rather than as a device");
@@ -27,6 +27,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     auto* screenshotOption = app.add_option("--screenshot", screenshot,
                                             "save the last rendered frame as a PNG (needs the window)");
     auto* sceneOption = app.add_option("--scene", scene, "content path of the scene to open");
+    auto* levelOption = app.add_option(
+        "--level", level, "level template to play, as a file or a content path (levels/demo.json)");
+    app.add_flag("--autoplay", o.autoplay, "a built-in player steers through the touch input");
     auto* notchOption =
         app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
             ->check(CLI::NonNegativeNumber);
@@ -53,6 +56,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*reportOption) o.report = report;
     if (*screenshotOption) o.screenshot = screenshot;
     if (*sceneOption) o.scene = scene;
+    if (*levelOption) o.level = level;
     if (*notchOption) o.notch = notch;
     if (o.screenshot && o.headless) {
         result.message = "--screenshot needs the window: it cannot be used with --headless";

@@ -11,6 +11,7 @@ namespace puffrun {
 struct Options {
     bool headless = false;
     bool dev = false;
+    bool autoplay = false;  // the built-in player steers through the pointer input
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<double> seconds;
@@ -18,6 +19,7 @@ struct Options {
     std::optional<std::string> report;
     std::optional<std::string> screenshot;  // PNG of the last rendered frame (window only)
     std::optional<std::string> scene;       // content path of the scene to open
+    std::optional<std::string> level;       // level template to play: a file or a content path
     std::optional<int> notch;               // simulated notch: pixels at the top outside the safe area
     int width = 540;
     int height = 960;

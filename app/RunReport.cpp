@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include "app/PlayerRunRecorder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "flow/levels/LevelSystem.h"
@@ -31,7 +32,8 @@ void AddFrameworkSections(nlohmann::json& report) {
 }
 }  // namespace
 
-nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats) {
+nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats,
+                              const PlayerRunRecorder* player) {
     (void)engine;
     nlohmann::json report;
     report["frames"] = stats.frames;
@@ -39,6 +41,7 @@ nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& st
     report["gameSeconds"] = stats.gameSeconds;
     report["wallSeconds"] = stats.wallSeconds;
     AddFrameworkSections(report);
+    if (player) report["player"] = player->Report();
     return report;
 }
 

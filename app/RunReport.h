@@ -7,7 +7,11 @@
 
 namespace puffrun {
 
-nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats);
+class PlayerRunRecorder;
+
+// `player` (may be null) adds the player section; there is none without a player.
+nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats,
+                              const PlayerRunRecorder* player = nullptr);
 // False, with the reason in `error`, when the file cannot be written.
 bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::string* error);
 

@@ -55,3 +55,5 @@ run_puffrun(2 --headless --frames 1 --screenshot "${WORK}/shot.png")
 if(NOT last_err MATCHES "^puffrun: ")
   message(FATAL_ERROR "--screenshot with --headless: ${last_err}")
 endif()
+
+include("${CMAKE_CURRENT_LIST_DIR}/LevelCliTest.cmake")

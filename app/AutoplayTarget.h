@@ -1,0 +1,36 @@
+#pragma once
+// Which collectable the autoplay player heads for.
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/CollectableTally.h"
+
+namespace puffrun {
+
+// A collectable as the player sees it in the road frame: how far ahead of the base character it
+// lies and how far to the side (positive: to the right), in world units.
+struct CollectableAhead {
+    BodyPart part = BodyPart::Core;
+    float ahead = 0;
+    float sideways = 0;
+};
+
+class AutoplayTarget {
+public:
+    // Items further ahead are not considered yet.
+    static constexpr float kLookAhead = 14;
+    // An item the base character has just passed is still reachable: the body lags behind it.
+    static constexpr float kBehindTolerance = 0.3f;
+    // Sideways distance the body can still cover per unit of road ahead, plus what a touch reaches
+    // without steering; an item further out is let go.
+    static constexpr float kSidewaysPerAhead = 0.6f;
+    static constexpr float kTouchReach = 0.6f;
+
+    static bool InReach(const CollectableAhead& item);
+    // The nearest item in reach, preferring body parts not taken yet; empty when none is in reach.
+    static std::optional<size_t> Choose(const std::vector<CollectableAhead>& items,
+                                        const std::function<bool(BodyPart)>& taken);
+};
+
+}  // namespace puffrun

@@ -1,0 +1,27 @@
+#include "app/CollectableTally.h"
+
+#include "engine/core/Engine.h"
+
+namespace puffrun {
+
+std::string_view CollectableTally::NameOf(BodyPart part) {
+    for (const auto& [value, name] : engine::EnumNames<BodyPart>::values)
+        if (value == part) return name;
+    return "?";
+}
+
+CollectableTally::CollectableTally() {
+    for (Collectable* collectable : engine::FindObjectsOfType<Collectable>())
+        items_.push_back({collectable, collectable->GetBodyPartType(), false});
+}
+
+void CollectableTally::Update() {
+    for (Item& item : items_) {
+        const Collectable* collectable = item.collectable.Get();
+        if (item.taken || !collectable || collectable->canEnter) continue;
+        item.taken = true;
+        ++counts_[Index(item.part)];
+    }
+}
+
+}  // namespace puffrun

@@ -1,0 +1,24 @@
+#include "app/PlayerOnRoad.h"
+
+#include "gameplay/road/BaseRoadMovementController.h"
+
+namespace puffrun {
+
+using TolvarGames::GamePlay::Road::BaseRoadMovementController;
+using TolvarGames::GamePlay::Road::PlayerRoadFollower;
+
+engine::SplineFollower* ControllingMarker(const PlayerRoadFollower& player) {
+    auto* controller = dynamic_cast<BaseRoadMovementController*>(player.CurrentRoadMovementController());
+    if (!controller || !controller->DoControl()) return nullptr;
+    return controller->splineFollower();
+}
+
+float ForwardLag(const engine::Transform& roadFrame, const PlayerRoadFollower& player) {
+    const engine::Transform* physical = player.PhysicalCharacter();
+    const engine::Transform* base = player.BaseCharacter();
+    if (!physical || !base) return 0;
+    return roadFrame.InverseTransformPoint(base->Position()).z -
+           roadFrame.InverseTransformPoint(physical->Position()).z;
+}
+
+}  // namespace puffrun

@@ -1,0 +1,93 @@
+#include "app/PlayerRunRecorder.h"
+
+#include <algorithm>
+
+#include "app/PlayerOnRoad.h"
+#include "engine/spline/SplineFollowerSystem.h"
+#include "gameplay/body/BodyController.h"
+#include "gameplay/body/BodyParts.h"
+
+namespace puffrun {
+
+using TolvarGames::GamePlay::Player::PlayerController;
+using TolvarGames::GamePlay::Player::Body::BodyController;
+using TolvarGames::GamePlay::Road::PlayerRoadFollower;
+
+PlayerRunRecorder::PlayerRunRecorder(engine::Engine& engine) : engine_(engine) {
+    follower_ = engine::FindFirstObjectOfType<PlayerRoadFollower>();
+    if (follower_) controller_ = follower_->GetComponent<PlayerController>();
+    // The followers' service first, so that its hook (the markers advancing) runs before ours.
+    engine_.Service<engine::SplineFollowerSystem>();
+    roadHook_ = engine_.AddFrameHook(engine::FramePhase::BeforePhysicsStep, [this] { SampleRoad(); });
+    speedHook_ = engine_.AddFrameHook(engine::FramePhase::PhysicsAnimation, [this] { SampleSpeed(); });
+}
+
+PlayerRunRecorder::~PlayerRunRecorder() {
+    engine_.RemoveFrameHook(roadHook_);
+    engine_.RemoveFrameHook(speedHook_);
+}
+
+void PlayerRunRecorder::SampleRoad() {
+    tally_.Update();
+    const PlayerRoadFollower* follower = follower_.Get();
+    engine::SplineFollower* marker = follower ? ControllingMarker(*follower) : nullptr;
+    if (!marker || !follower->Follow()) return;
+
+    if (parts_.empty() || parts_.back().marker != marker) parts_.push_back({marker, 0});
+    const engine::Spline* spline = marker->GetSpline();
+    const float length = spline ? spline->Length() : 0;
+    parts_.back().distance = static_cast<float>(marker->Percent()) * length;
+
+    const float lag = ForwardLag(*marker->GetTransform(), *follower);
+    maxLag_ = lagSampled_ ? std::max(maxLag_, lag) : lag;
+    lagSampled_ = true;
+}
+
+void PlayerRunRecorder::SampleSpeed() {
+    const PlayerRoadFollower* follower = follower_.Get();
+    const engine::SplineFollower* marker = follower ? ControllingMarker(*follower) : nullptr;
+    // A marker standing at the end of its spline no longer runs, whatever speed it was given.
+    if (!marker || !follower->Follow() || marker->Percent() >= 1.0) return;
+    const float speed = marker->FollowSpeed();
+    minSpeed_ = speedSamples_ ? std::min(minSpeed_, speed) : speed;
+    speedSum_ += speed;
+    ++speedSamples_;
+}
+
+float PlayerRunRecorder::Distance() const {
+    float total = 0;
+    for (const Part& part : parts_) total += part.distance;
+    return total;
+}
+
+nlohmann::json PlayerRunRecorder::Report() const {
+    nlohmann::json collected = nlohmann::json::object();
+    for (BodyPart part : CollectableTally::kParts)
+        collected[std::string(CollectableTally::NameOf(part))] = tally_.TakenCount(part);
+
+    nlohmann::json rates = nlohmann::json::object();
+    const PlayerController* controller = controller_.Get();
+    if (const BodyController* body = controller ? controller->GetComponentInChildren<BodyController>() : nullptr) {
+        auto rate = [](const auto& part) { return part ? nlohmann::json(part->GetInflationRate()) : nlohmann::json(); };
+        rates["Core"] = rate(body->core);
+        rates["LeftArm"] = rate(body->leftArm);
+        rates["RightArm"] = rate(body->rightArm);
+        rates["LeftLeg"] = rate(body->leftLeg);
+        rates["RightLeg"] = rate(body->rightLeg);
+    }
+
+    nlohmann::json report;
+    report["distance"] = Distance();
+    report["roadParts"] = RoadParts();
+    report["collected"] = collected;
+    report["rates"] = rates;
+    // Before the run starts there is nothing to average: null rather than a made-up speed.
+    report["followSpeed"] = speedSamples_ ? nlohmann::json{{"mean", MeanFollowSpeed()}, {"min", minSpeed_}}
+                                          : nlohmann::json{{"mean", nullptr}, {"min", nullptr}};
+    report["maxLag"] = lagSampled_ ? nlohmann::json(maxLag_) : nlohmann::json();
+    report["alive"] = controller ? nlohmann::json(controller->IsAlive()) : nlohmann::json();
+    report["following"] = follower_ ? nlohmann::json(follower_->Follow()) : nlohmann::json();
+    return report;
+}
+
+}  // namespace puffrun

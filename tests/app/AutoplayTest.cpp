@@ -1,0 +1,138 @@
+// The autoplay player: which collectable it heads for, and playing a level through the real touch
+// path (host input queue, UI event system, input listener, road controllers) with a stand-in body
+// that takes collectables.
+#include <cmath>
+#include <vector>
+
+#include "app/AutoplayPlayer.h"
+#include "app/AutoplayTarget.h"
+#include "app/PlayerRunRecorder.h"
+#include "gameplay/body/BodyController.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/PlayerEvents.h"
+#include "tests/app/LevelFixture.h"
+
+namespace apptest {
+namespace {
+
+using puffrun::AutoplayPlayer;
+using puffrun::AutoplayTarget;
+using puffrun::BodyPart;
+using puffrun::CollectableAhead;
+using TolvarGames::Events::EventManager;
+
+struct ChoiceCase {
+    const char* name;
+    std::vector<CollectableAhead> items;
+    std::vector<BodyPart> taken;
+    std::optional<size_t> expected;
+};
+
+TEST(AutoplayTargetTest, HeadsForTheNearestItemInReachPreferringPartsNotTakenYet) {
+    const std::vector<ChoiceCase> cases = {
+        {"the nearer of two new parts", {{BodyPart::Core, 5, 1}, {BodyPart::LeftArm, 3, -1}}, {}, 1},
+        {"a new part before a nearer taken one",
+         {{BodyPart::Core, 2, 0.5f}, {BodyPart::LeftArm, 6, -1}}, {BodyPart::Core}, 1},
+        {"the nearest when every part is taken",
+         {{BodyPart::Core, 4, 0}, {BodyPart::LeftArm, 3, 0}}, {BodyPart::Core, BodyPart::LeftArm}, 1},
+        {"too far to the side for the road left", {{BodyPart::RightArm, 1, 1.3f}, {BodyPart::Core, 8, 1}}, {}, 1},
+        {"just passed: the body still reaches it", {{BodyPart::LeftLeg, -0.2f, 0.3f}}, {}, 0},
+        {"passed for good", {{BodyPart::LeftLeg, -0.5f, 0}}, {}, std::nullopt},
+        {"beyond the look-ahead", {{BodyPart::All, AutoplayTarget::kLookAhead + 1, 0}}, {}, std::nullopt},
+        {"nothing left", {}, {}, std::nullopt},
+    };
+    for (const ChoiceCase& c : cases) {
+        auto taken = [&](BodyPart part) { return std::find(c.taken.begin(), c.taken.end(), part) != c.taken.end(); };
+        EXPECT_EQ(AutoplayTarget::Choose(c.items, taken), c.expected) << c.name;
+    }
+}
+
+// Counts what reaches the event bus from the touch path.
+struct InputCounter {
+    int inputs = 0;
+    int firstInputs = 0;
+    void OnInput(const TolvarGames::Events::InputEvent&) { ++inputs; }
+    void OnFirstInput(const TolvarGames::Events::FirstInputEvent&) { ++firstInputs; }
+};
+
+class AutoplayTest : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        EventManager::RegisterHandler(&counter, &InputCounter::OnInput);
+        EventManager::RegisterHandler(&counter, &InputCounter::OnFirstInput);
+    }
+    // Frames until the base character reaches `z` (at most 20 s of them); the autoplay's presses and
+    // the largest sideways offset it aimed at on the way are written down.
+    void RunTo(const AutoplayPlayer& autoplay, float z) {
+        for (int frame = 0; frame < 1200 && BaseZ() < z; ++frame) {
+            Frame();
+            for (const engine::PointerEvent& event : engine->GetInput().FrameEvents())
+                if (event.pointerId == AutoplayPlayer::kPointerId && event.kind == engine::PointerEvent::Kind::Down)
+                    ++presses;
+            if (autoplay.TargetOffset() && std::fabs(*autoplay.TargetOffset()) > std::fabs(widestAim))
+                widestAim = *autoplay.TargetOffset();
+        }
+        ASSERT_GE(BaseZ(), z) << "the run stalled";
+    }
+
+    InputCounter counter;
+    int presses = 0;
+    float widestAim = 0;
+};
+
+TEST_F(AutoplayTest, StartsTheRunByTouchSteersOntoTheItemAndBackToTheMiddle) {
+    Open(TwoPartLevel(Item("Left", "LeftArm", -1.2f, 9)));
+    AutoplayPlayer autoplay(*engine);
+
+    // Out of touch from the middle (sphere radii 0.4 + 0.5 < 1.2): taken only if steered there.
+    RunTo(autoplay, 10);
+    EXPECT_EQ(counter.firstInputs, 1);
+    EXPECT_GT(counter.inputs, 20) << "the steering travels as pointer notifications";
+    EXPECT_EQ(presses, 1);
+    EXPECT_NEAR(widestAim, -1.2f, 0.01f);
+    EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::LeftArm), 1);
+
+    // With nothing left ahead, the middle of the road is the aim.
+    RunTo(autoplay, 18);
+    ASSERT_TRUE(autoplay.TargetOffset());
+    EXPECT_FLOAT_EQ(*autoplay.TargetOffset(), 0);
+    EXPECT_NEAR(Sideways(), 0, 0.3f);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(AutoplayTest, LiftsTheFingerAtTheScreenEdgeAndPressesAgainToSteerOn) {
+    // On a narrow screen a finger has 60 pixels to either side of the middle: 0.84 units of steering
+    // on the first part, short of touching the item (it needs 1.8 - 0.9).
+    engine->GetApplication().SetScreenSize(150, 300);
+    Open(TwoPartLevel(Item("Far", "RightLeg", 1.8f, 12)));
+    AutoplayPlayer autoplay(*engine);
+
+    RunTo(autoplay, 13);
+    EXPECT_GE(presses, 2);
+    EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::RightLeg), 1);
+}
+
+TEST_F(AutoplayTest, TakesEveryKindOfCollectableOnTheDemoLevel) {
+    OpenFile("levels/demo.json");
+    puffrun::PlayerRunRecorder recorder(*engine);
+    AutoplayPlayer autoplay(*engine);
+    RunTo(autoplay, 45);
+    Frame(60);
+
+    for (BodyPart part : puffrun::CollectableTally::kParts)
+        EXPECT_GE(recorder.Tally().TakenCount(part), 1) << puffrun::CollectableTally::NameOf(part);
+    const auto* body = engine::FindFirstObjectOfType<TolvarGames::GamePlay::Player::Body::BodyController>();
+    for (const TolvarGames::GamePlay::Player::Body::BaseBodyPart* part :
+         {static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->core.Get()),
+          static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->leftArm.Get()),
+          static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->rightArm.Get()),
+          static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->leftLeg.Get()),
+          static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->rightLeg.Get())})
+        EXPECT_GT(part->GetInflationRate(), 0) << part->Name();
+    EXPECT_EQ(recorder.RoadParts(), 3);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+}  // namespace
+}  // namespace apptest
