@@ -1,0 +1,84 @@
+// The player's rig running on a straight road from the first touch on: it keeps up with the base
+// character, a fully inflated part still runs (the core, which carries the hips the road reads,
+// visibly slower), and the body holds together throughout, at 50 Hz physics and at 60 and at 30
+// frames per second.
+#include "tests/gameplay/rig/RigFixture.h"
+
+namespace rigtest {
+namespace {
+
+using TolvarGames::GamePlay::Player::Body::BodyPart;
+
+constexpr double kRunSeconds = 6;
+
+// The body neither explodes, nor sinks into the road, nor comes apart at a joint.
+void ExpectIntact(const RunRecord& run) {
+    EXPECT_TRUE(run.finite);
+    EXPECT_LT(run.maxTargetDistance, 1.5f);
+    EXPECT_GT(run.minClearance, 0.0f);
+    EXPECT_LT(run.maxJointGap, 0.05f);
+}
+
+class RigRunTest : public RigTest, public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        RigTest::SetUp();
+        UseFrameRate(GetParam());
+        BuildStraightRoad(3);
+        SpawnPlayer();
+    }
+};
+
+TEST_P(RigRunTest, AnUninflatedBodyKeepsUpWithTheBaseCharacter) {
+    ASSERT_TRUE(StartRunning());
+    const RunRecord run = Run(kRunSeconds);
+    EXPECT_GE(run.meanFollowSpeed, 0.9 * follower->maxForwardSpeed());
+    EXPECT_LT(run.maxLag, follower->forwardMovementSlowDownTreshold());
+    ExpectIntact(run);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, RigRunTest, ::testing::Values(60.0, 30.0), [](const auto& info) {
+    return std::to_string(static_cast<int>(info.param)) + "fps";
+});
+
+struct InflatedCase {
+    double framesPerSecond;
+    BodyPart part;
+    bool slows;
+};
+
+class RigInflatedRunTest : public RigTest, public ::testing::WithParamInterface<InflatedCase> {};
+
+TEST_P(RigInflatedRunTest, AFullyInflatedPartRunsOnAndHoldsTogether) {
+    const InflatedCase& c = GetParam();
+    UseFrameRate(c.framesPerSecond);
+    BuildStraightRoad(3);
+    SpawnPlayer();
+    ASSERT_TRUE(StartRunning());
+    Part(c.part)->OnCollectBodyPart(100);
+    const RunRecord run = Run(kRunSeconds);
+    EXPECT_FLOAT_EQ(Part(c.part)->GetInflationRate(), 100);
+    if (c.slows) {
+        EXPECT_LT(run.meanFollowSpeed, 0.8 * follower->maxForwardSpeed());
+    }
+    EXPECT_GT(run.minFollowSpeed, 0.5 * follower->maxForwardSpeed()) << "the run goes on";
+    ExpectIntact(run);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, RigInflatedRunTest,
+    ::testing::Values(InflatedCase{60, BodyPart::Core, true}, InflatedCase{30, BodyPart::Core, true},
+                      InflatedCase{60, BodyPart::LeftArm, false}, InflatedCase{60, BodyPart::RightArm, false},
+                      InflatedCase{60, BodyPart::LeftLeg, false}, InflatedCase{30, BodyPart::RightLeg, false}),
+    [](const auto& info) {
+        std::string part;
+        for (const auto& [value, name] : engine::EnumNames<BodyPart>::values)
+            if (value == info.param.part) part = name;
+        return part + "At" +
+               std::to_string(static_cast<int>(info.param.framesPerSecond)) + "fps";
+    });
+
+}  // namespace
+}  // namespace rigtest
