@@ -69,5 +69,25 @@ TEST_F(RigAnimatorTest, EachCombinationOfTheHandlersFlagsReachesItsState) {
     EXPECT_TRUE(log->Messages(engine::LogLevel::Warning).empty()) << log->Messages(engine::LogLevel::Warning).front();
 }
 
+// Standing on the road, the physical body holds every state's pose without coming apart.
+TEST_F(RigAnimatorTest, TheBodyHoldsEveryPose) {
+    BuildStraightRoad(1);
+    for (auto on : {std::initializer_list<const char*>{}, {"Running"}, {"BarMove"}, {"BarMove", "BarLeftHand"},
+                    {"BarMove", "BarRightHand"}, {"BarFail"}, {"StairMove"}, {"StairMove", "StairLeftLeg"},
+                    {"StairMove", "StairRightLeg"}, {"StairFail"}, {"Win"}}) {
+        const std::string state = StateWith(on);
+        SCOPED_TRACE(state);
+        RunRecord record;
+        for (int step = 0; step < 150; ++step) {
+            PhysicsStep();
+            Observe(record);
+        }
+        EXPECT_TRUE(record.finite);
+        EXPECT_LT(record.maxTargetDistance, 0.5f);
+        EXPECT_GT(record.minClearance, 0.0f);
+        EXPECT_LT(record.maxJointGap, 0.05f);
+    }
+}
+
 }  // namespace
 }  // namespace rigtest
