@@ -2,12 +2,16 @@
 // character, a fully inflated part still runs (the core, which carries the hips the road reads,
 // visibly slower), and the body holds together throughout, at 50 Hz physics and at 60 and at 30
 // frames per second.
+#include "gameplay/body/CharacterJointHelper.h"
+#include "gameplay/body/LocalConstantForce.h"
 #include "tests/gameplay/rig/RigFixture.h"
 
 namespace rigtest {
 namespace {
 
 using TolvarGames::GamePlay::Player::Body::BodyPart;
+using TolvarGames::GamePlay::Player::Physics::CharacterJointHelper;
+using TolvarGames::GamePlay::Player::Physics::LocalConstantForce;
 
 constexpr double kRunSeconds = 6;
 
@@ -35,6 +39,44 @@ TEST_P(RigRunTest, AnUninflatedBodyKeepsUpWithTheBaseCharacter) {
     EXPECT_GE(run.meanFollowSpeed, 0.9 * follower->maxForwardSpeed());
     EXPECT_LT(run.maxLag, follower->forwardMovementSlowDownTreshold());
     ExpectIntact(run);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_P(RigRunTest, JointsEasedToTheirLimitedSetsStillKeepUp) {
+    ASSERT_TRUE(StartRunning());
+    for (auto* helper : engine::FindObjectsOfType<CharacterJointHelper>()) helper->SetLimits();
+    const RunRecord run = Run(kRunSeconds);
+    EXPECT_GE(run.meanFollowSpeed, 0.9 * follower->maxForwardSpeed());
+    ExpectIntact(run);
+}
+
+// A failure mid-run turns the body into a ragdoll: it drops onto the road, never through it, and
+// comes to rest there in one piece. (While the ragdoll limits close in on it during the fall, a bone
+// may dig into the road or pull at its joint for a moment; both recover.)
+TEST_P(RigRunTest, ARagdolledBodyFallsOntoTheRoadAndRestsInOnePiece) {
+    ASSERT_TRUE(StartRunning());
+    Run(2);
+    // The player's ragdoll failure, without the game state machine it then tells.
+    follower->follow = false;
+    for (auto* force : engine::FindObjectsOfType<LocalConstantForce>()) force->SetEnabled(false);
+    for (auto* bone : engine::FindObjectsOfType<PhysicallyTargetFollowing>()) bone->TurnIntoRagdoll();
+    for (auto* helper : engine::FindObjectsOfType<CharacterJointHelper>()) helper->SetRagdollLimits();
+    RunRecord fall;
+    const double start = engine->GetTime().GameTime();
+    while (engine->GetTime().GameTime() - start < 6) {
+        Frame();
+        Observe(fall);
+    }
+    EXPECT_TRUE(fall.finite);
+    EXPECT_GT(fall.minClearance, -1.0f) << "no bone goes through the road";
+    RunRecord rest;
+    Observe(rest);
+    EXPECT_GT(rest.minClearance, 0.5f);
+    EXPECT_LT(rest.maxJointGap, 0.02f);
+    for (auto* bone : engine::FindObjectsOfType<PhysicallyTargetFollowing>()) {
+        EXPECT_LT(bone->GetTransform()->Position().y, 0.8f) << bone->Name() << " lies on the road";
+        EXPECT_LT(glm::length(bone->rb->Velocity()), 0.2f) << bone->Name() << " has come to rest";
+    }
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
