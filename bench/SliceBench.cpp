@@ -53,7 +53,8 @@ class Slice {
 public:
     // With `limitedJoints` every joint is eased to its limited set, as a limit trigger in a level does;
     // otherwise the joints stay loose (ball joints), as they are on a plain road.
-    explicit Slice(double frameSeconds, bool limitedJoints = false) : engine_(Config()), host_(engine_, frameSeconds) {
+    explicit Slice(double frameSeconds, bool limitedJoints = false)
+        : engine_(Config()), host_(engine_, frameSeconds) {
         engine::RegisterEngineTypes();
         TolvarGames::GamePlay::RegisterGameplayTypes();
         engine_.LoadProjectSettings();
@@ -66,7 +67,8 @@ public:
         TolvarGames::Events::EventManager::Send(
             TolvarGames::Events::InputEvent::Create(engine::PointerEventData{}));
         if (limitedJoints)
-            for (CharacterJointHelper* helper : engine::FindObjectsOfType<CharacterJointHelper>()) helper->SetLimits();
+            for (CharacterJointHelper* helper : engine::FindObjectsOfType<CharacterJointHelper>())
+                helper->SetLimits();
         // The limit routine takes 80 physics steps.
         while (engine_.GetTime().GameTime() < 2.4) Frame();
     }
@@ -76,7 +78,9 @@ public:
     // One frame of exactly one physics step.
     void PhysicsStep() { engine_.RunFrame(engine_.GetTime().PhysicsStepSecondsExact()); }
     // Whether the road ahead is getting short; laying a part is level loading, not running.
-    bool NeedsRoad() const { return follower_->BaseCharacter()->Position().z > nextPartZ_ - 2 * kRoadPartLength; }
+    bool NeedsRoad() const {
+        return follower_->BaseCharacter()->Position().z > nextPartZ_ - 2 * kRoadPartLength;
+    }
     void LayRoadPart() { Place("road/Straight.json", nextPartZ_), nextPartZ_ += kRoadPartLength; }
 
     engine::Engine& GetEngine() { return engine_; }
@@ -146,7 +150,8 @@ struct RecordedRun {
     static RecordedRun FromSlice(int steps, bool limitedJoints) {
         Slice slice(1.0 / 60.0);
         RecordedRun run;
-        std::vector<PhysicallyTargetFollowing*> bones = engine::FindObjectsOfType<PhysicallyTargetFollowing>();
+        std::vector<PhysicallyTargetFollowing*> bones =
+            engine::FindObjectsOfType<PhysicallyTargetFollowing>();
         std::vector<engine::Vec3> centres;
         for (PhysicallyTargetFollowing* bone : bones) {
             engine::SceneObject* object = bone->GetSceneObject();

@@ -703,7 +703,8 @@ void PhysicsWorld::AfterStep() {
             rb.setLinearVelocity(velocity);
             rb.setAngularVelocity(angular);
         }
-        transform->SetPositionAndRotation(FromBt(pose.getOrigin()), ContinuousRotation(pose, body->syncedRotation_));
+        transform->SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                          ContinuousRotation(pose, body->syncedRotation_));
     }
     // Read back after all writes: a parent's write moves its children.
     for (Rigidbody* body : bodies_) {

@@ -10,8 +10,8 @@
 namespace rigtest {
 namespace {
 
-const char* const kParameters[] = {"Running",  "BarMove",      "BarRightHand", "BarLeftHand", "BarFail",
-                                   "StairMove", "StairRightLeg", "StairLeftLeg", "StairFail",  "Win"};
+const char* const kParameters[] = {"Running",   "BarMove",       "BarRightHand", "BarLeftHand", "BarFail",
+                                   "StairMove", "StairRightLeg", "StairLeftLeg", "StairFail",   "Win"};
 
 class RigAnimatorTest : public RigTest {
 protected:
@@ -66,15 +66,24 @@ TEST_F(RigAnimatorTest, EachCombinationOfTheHandlersFlagsReachesItsState) {
         {{}, "Idle"},
     };
     for (const Case& c : cases) EXPECT_EQ(StateWith(c.on), c.state);
-    EXPECT_TRUE(log->Messages(engine::LogLevel::Warning).empty()) << log->Messages(engine::LogLevel::Warning).front();
+    EXPECT_TRUE(log->Messages(engine::LogLevel::Warning).empty())
+        << log->Messages(engine::LogLevel::Warning).front();
 }
 
 // Standing on the road, the physical body holds every state's pose without coming apart.
 TEST_F(RigAnimatorTest, TheBodyHoldsEveryPose) {
     BuildStraightRoad(1);
-    for (auto on : {std::initializer_list<const char*>{}, {"Running"}, {"BarMove"}, {"BarMove", "BarLeftHand"},
-                    {"BarMove", "BarRightHand"}, {"BarFail"}, {"StairMove"}, {"StairMove", "StairLeftLeg"},
-                    {"StairMove", "StairRightLeg"}, {"StairFail"}, {"Win"}}) {
+    for (auto on : {std::initializer_list<const char*>{},
+                    {"Running"},
+                    {"BarMove"},
+                    {"BarMove", "BarLeftHand"},
+                    {"BarMove", "BarRightHand"},
+                    {"BarFail"},
+                    {"StairMove"},
+                    {"StairMove", "StairLeftLeg"},
+                    {"StairMove", "StairRightLeg"},
+                    {"StairFail"},
+                    {"Win"}}) {
         const std::string state = StateWith(on);
         SCOPED_TRACE(state);
         RunRecord record;

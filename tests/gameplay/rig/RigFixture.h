@@ -48,12 +48,12 @@ struct RunRecord {
     int frames = 0;
     double meanFollowSpeed = 0;
     float minFollowSpeed = std::numeric_limits<float>::max();
-    float maxLag = 0;                // forward lag of the physical hips behind the base character
-    float maxTargetDistance = 0;     // any bone from its animated target
-    float minClearance = 1e9f;       // the collider centre above the road, in units of its radius
-    float maxJointGap = 0;           // between the two anchors of any joint
+    float maxLag = 0;             // forward lag of the physical hips behind the base character
+    float maxTargetDistance = 0;  // any bone from its animated target
+    float minClearance = 1e9f;    // the collider centre above the road, in units of its radius
+    float maxJointGap = 0;        // between the two anchors of any joint
     bool finite = true;
-    float distance = 0;              // the base character's travel along the road
+    float distance = 0;  // the base character's travel along the road
 };
 
 class RigTest : public testsupport::EngineTest {
@@ -102,7 +102,8 @@ protected:
     }
 
     engine::SplineFollower* CurrentMarker() const {
-        auto* controller = dynamic_cast<BaseRoadMovementController*>(follower->CurrentRoadMovementController());
+        auto* controller =
+            dynamic_cast<BaseRoadMovementController*>(follower->CurrentRoadMovementController());
         return controller ? controller->splineFollower() : nullptr;
     }
 
@@ -175,7 +176,8 @@ protected:
     }
 
     // The part of that type in the player's body.
-    TolvarGames::GamePlay::Player::Body::BaseBodyPart* Part(TolvarGames::GamePlay::Player::Body::BodyPart type) const {
+    TolvarGames::GamePlay::Player::Body::BaseBodyPart* Part(
+        TolvarGames::GamePlay::Player::Body::BodyPart type) const {
         for (auto* part : engine::FindObjectsOfType<TolvarGames::GamePlay::Player::Body::BaseBodyPart>())
             if (part->GetBodyPartType() == type) return part;
         return nullptr;

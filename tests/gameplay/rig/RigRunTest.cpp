@@ -113,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, RigInflatedRunTest,
     ::testing::Values(InflatedCase{60, BodyPart::Core, true}, InflatedCase{30, BodyPart::Core, true},
                       InflatedCase{60, BodyPart::LeftArm, false}, InflatedCase{60, BodyPart::RightArm, false},
-                      InflatedCase{60, BodyPart::LeftLeg, false}, InflatedCase{30, BodyPart::RightLeg, false}),
+                      InflatedCase{60, BodyPart::LeftLeg, false},
+                      InflatedCase{30, BodyPart::RightLeg, false}),
     [](const auto& info) {
         std::string part;
         for (const auto& [value, name] : engine::EnumNames<BodyPart>::values)
             if (value == info.param.part) part = name;
-        return part + "At" +
-               std::to_string(static_cast<int>(info.param.framesPerSecond)) + "fps";
+        return part + "At" + std::to_string(static_cast<int>(info.param.framesPerSecond)) + "fps";
     });
 
 }  // namespace
