@@ -2,7 +2,9 @@
 // character, a fully inflated part still runs (the core, which carries the hips the road reads,
 // visibly slower), and the body holds together throughout, at 50 Hz physics and at 60 and at 30
 // frames per second.
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "gameplay/body/CharacterJointHelper.h"
+#include "gameplay/body/Collectable.h"
 #include "gameplay/body/LocalConstantForce.h"
 #include "tests/gameplay/rig/RigFixture.h"
 
@@ -77,6 +79,34 @@ TEST_P(RigRunTest, ARagdolledBodyFallsOntoTheRoadAndRestsInOnePiece) {
         EXPECT_LT(bone->GetTransform()->Position().y, 0.8f) << bone->Name() << " lies on the road";
         EXPECT_LT(glm::length(bone->rb->Velocity()), 0.2f) << bone->Name() << " has come to rest";
     }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// An item on the road is taken by whichever bone runs into it, and its part puffs up: the meshes'
+// inflate shape, the colliders, the bones' masses, all from the template's wiring.
+TEST_P(RigRunTest, AnItemOnTheRoadPuffsUpItsPart) {
+    SceneObject* item = SceneObject::Create("Item");
+    item->GetTransform()->SetPosition(Vec3(0, 1.2f, 6));
+    auto* trigger = item->AddComponent<engine::SphereCollider>();
+    trigger->SetTrigger(true);
+    trigger->SetRadius(0.3f);
+    auto* collectable = item->AddComponent<TolvarGames::GamePlay::Collectables::Collectable>();
+    collectable->bodyPart = BodyPart::Core;
+    collectable->inflationValue = 40;
+    ASSERT_TRUE(StartRunning());
+    Run(3);
+    EXPECT_FLOAT_EQ(Part(BodyPart::Core)->GetInflationRate(), 40);
+    EXPECT_FLOAT_EQ(Part(BodyPart::LeftArm)->GetInflationRate(), 0);
+    engine::Transform* spine = player->GetTransform()->Find("Physical/Spine");
+    ASSERT_TRUE(spine);
+    EXPECT_NEAR(spine->Find("Skin")
+                    ->GetSceneObject()
+                    ->GetComponent<engine::SkinnedMeshRenderer>()
+                    ->GetBlendShapeWeight(0),
+                40, 1);
+    EXPECT_NEAR(spine->GetSceneObject()->GetComponent<engine::CapsuleCollider>()->Radius(),
+                0.24f + 0.4f * 0.3f, 0.01f);
+    EXPECT_GT(spine->GetSceneObject()->GetComponent<engine::Rigidbody>()->Mass(), 4.0f);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
