@@ -3,7 +3,13 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "gameplay/body/BodyParts.h"
 #include "gameplay/body/CharacterJointHelper.h"
+#include "gameplay/body/Collectable.h"
+#include "gameplay/body/inflation/BlendShapeHandler.h"
+#include "gameplay/body/inflation/ColliderHandler.h"
 #include "gameplay/body/JointLimitTrigger.h"
 #include "gameplay/body/LocalConstantForce.h"
 #include "gameplay/body/PhysicallyTargetFollowing.h"
@@ -48,6 +54,47 @@ TEST_F(BodyTest, ABoneTemplateWiresFollowerForceAndJointHelper) {
     PhysicsStep(30);
     ASSERT_TRUE(helper->joint);
     EXPECT_TRUE(helper->joint->IsBuilt());
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(BodyTest, APartWiresItsBonesAndHandlerRecordsByPath) {
+    engine::RegisterRenderTypes();
+    Write("Leg.json", R"({"template": {"name": "Leg", "children": [
+        {"name": "Target"},
+        {"name": "Bone", "components": [
+            {"type": "Engine.SphereCollider"}, {"type": "Engine.Rigidbody"},
+            {"type": "TolvarGames.GamePlay.Player.Physics.PhysicallyTargetFollowing",
+             "fields": {"targetTransform": "Target"}}],
+         "children": [{"name": "Mesh", "components": [{"type": "Engine.SkinnedMeshRenderer", "fields": {
+             "mesh": {"primitive": "Sphere", "size": [1, 1, 1], "inflate": 0.5}, "bones": ["Bone"]}}]}]},
+        {"name": "Part", "components": [
+            {"type": "TolvarGames.GamePlay.Player.Body.LeftLeg", "fields": {"targetFollower": ["Bone"],
+             "inflationMaxRate": 80}},
+            {"type": "TolvarGames.GamePlay.Player.Body.BlendShapeHandler", "fields": {
+             "inflationType": "exaggerated", "isCore": true, "handlerInfo": [
+                {"definition": "thigh", "skinnedMeshRenderer": "Bone/Mesh", "blendShapeEndPercentage": 90}]}},
+            {"type": "TolvarGames.GamePlay.Player.Body.ColliderHandler", "fields": {"handlerInfo": [
+                {"sCollider": "Bone", "startRadius": 0.1, "endRadius": 0.3}]}}]},
+        {"name": "Item", "components": [
+            {"type": "TolvarGames.GamePlay.Collectables.Collectable", "fields": {"bodyPart": "All", "inflationValue": 4}}]}]}})");
+    SceneObject* leg = engine->Instantiate(*engine->Content().Load<engine::Template>("Leg.json"));
+    SceneObject* part = leg->FindChild("Part");
+    auto* legPart = part->GetComponent<TolvarGames::GamePlay::Player::Body::LeftLeg>();
+    ASSERT_EQ(legPart->targetFollower.size(), 1u);
+    EXPECT_EQ(legPart->targetFollower[0].Get(), leg->FindChild("Bone")->GetComponent<PhysicallyTargetFollowing>());
+    EXPECT_FLOAT_EQ(legPart->inflationMaxRate, 80);
+    EXPECT_EQ(legPart->inflatables.size(), 2u);
+    auto* blend = part->GetComponent<TolvarGames::GamePlay::Player::Body::BlendShapeHandler>();
+    EXPECT_TRUE(blend->isCore);
+    EXPECT_EQ(blend->handlerInfo.at(0).skinnedMeshRenderer.Get(),
+              leg->FindChild("Bone/Mesh")->GetComponent<engine::SkinnedMeshRenderer>());
+    auto* item = leg->FindChild("Item")->GetComponent<TolvarGames::GamePlay::Collectables::Collectable>();
+    EXPECT_EQ(item->GetBodyPartType(), TolvarGames::GamePlay::Player::Body::BodyPart::All);
+    EXPECT_FLOAT_EQ(item->disTime, 0.15f);
+
+    legPart->OnCollectBodyPart(50);
+    auto* collider = part->GetComponent<TolvarGames::GamePlay::Player::Body::ColliderHandler>();
+    EXPECT_FLOAT_EQ(collider->handlerInfo.at(0).sCollider->Radius(), 0.2f);
     EXPECT_TRUE(Errors().empty());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A small player built in code, shaped as the game's rig is: Player (PlayerController,
 // PlayerRoadFollower) / Base (animator with the ten parameters, animation handler) with one target
-// per part, and Physical (BodyController) with one ball bone per part, each bone its part's
-// follower. The game state system runs with its six states, and haptics are recorded.
+// per part, and Physical (BodyController) with one ball bone per part (Core at x = 0, then
+// LeftArm, RightArm, LeftLeg, RightLeg a metre apart), each bone its part's follower. The game state system runs with its six states, and haptics are recorded.
 #include <map>
 #include <memory>
 #include <string>
@@ -119,10 +119,14 @@ protected:
     engine::RecordingHapticsBackend* haptics = nullptr;
 
 private:
+    int partCount_ = 0;
+
     template <class Part>
     Part* AddPart(const std::string& name, SceneObject* physical, SceneObject* base) {
-        engine::Transform* target = Object(name + "Target", Vec3(0), base)->GetTransform();
-        SceneObject* bone = Object(name + "Bone", Vec3(0, 1, 0), physical);
+        // Bones a metre apart, so that they never touch one another.
+        const Vec3 position(static_cast<float>(partCount_++), 1, 0);
+        engine::Transform* target = Object(name + "Target", position, base)->GetTransform();
+        SceneObject* bone = Object(name + "Bone", position, physical);
         bone->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
         bone->AddComponent<Rigidbody>()->SetUseGravity(false);
         auto* boneFollower = bone->AddComponent<PhysicallyTargetFollowing>();
