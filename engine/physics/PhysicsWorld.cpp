@@ -653,6 +653,17 @@ void PhysicsWorld::BeforeStep(float seconds) {
     }
 }
 
+namespace {
+// Bullet keeps a body's turn as a matrix; the quaternion read from it takes either sign depending on
+// the turn (the sign flips at about 120 degrees). Of the two, the one nearer the previous rotation
+// keeps the transform's rotation continuous from step to step, as an integrated quaternion is, so
+// that code comparing it with another rotation component-wise sees no jump.
+Quat ContinuousRotation(const btTransform& pose, const Quat& previous) {
+    const Quat rotation = FromBt(pose.getRotation());
+    return glm::dot(rotation, previous) < 0 ? -rotation : rotation;
+}
+}  // namespace
+
 void PhysicsWorld::AfterStep() {
     for (Rigidbody* body : bodies_) {
         btRigidBody& rb = *body->native_->body;
@@ -660,7 +671,8 @@ void PhysicsWorld::AfterStep() {
         if (body->isKinematic_) {
             if (body->hasMovePosition_ || body->hasMoveRotation_) {
                 const btTransform& pose = rb.getWorldTransform();
-                transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+                transform->SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                                  ContinuousRotation(pose, body->syncedRotation_));
                 body->hasMovePosition_ = body->hasMoveRotation_ = false;
             }
             body->syncedPosition_ = transform->Position();
@@ -691,7 +703,8 @@ void PhysicsWorld::AfterStep() {
             rb.setLinearVelocity(velocity);
             rb.setAngularVelocity(angular);
         }
-        transform->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        transform->SetPositionAndRotation(FromBt(pose.getOrigin()),
+                                          ContinuousRotation(pose, body->syncedRotation_));
     }
     // Read back after all writes: a parent's write moves its children.
     for (Rigidbody* body : bodies_) {

@@ -85,6 +85,26 @@ TEST_F(PhysicsTest, AForceAtAPointAlsoTurnsTheBody) {
     EXPECT_NEAR(ball->AngularVelocity().x, 0, 1e-6f);
 }
 
+// A spinning body's rotation turns smoothly through every angle: its quaternion never jumps to the
+// opposite sign between two steps (code that compares rotations component-wise relies on it).
+TEST_F(PhysicsTest, ASpinningBodysRotationNeverJumpsToTheOppositeSign) {
+    const Vec3 axes[] = {Vec3(1, 0, 0), Vec3(0, 1, 0), glm::normalize(Vec3(1, 1, 0))};
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 axis = axes[i];
+        Rigidbody* ball = Ball("Spinner" + std::to_string(i), Vec3(3.0f * i, 0, 0), 1, false);
+        ball->SetAngularDrag(0);
+        PhysicsStep();
+        ball->SetAngularVelocity(axis * 3.0f);  // two full turns in about 4 s
+        engine::Quat previous = ball->GetTransform()->Rotation();
+        for (int step = 0; step < 220; ++step) {
+            PhysicsStep();
+            const engine::Quat now = ball->GetTransform()->Rotation();
+            ASSERT_GT(glm::dot(previous, now), 0.9f) << "step " << step;
+            previous = now;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, AKinematicMoveLandsExactlyOnItsTargetAtTheNextStep) {
     Rigidbody* body = Ball("Mover", Vec3(0), 1);
     body->SetKinematic(true);
