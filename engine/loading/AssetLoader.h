@@ -36,11 +36,17 @@ public:
     // An asset of type T (Asset for any kind).
     template <class T>
     AssetHandle Load(const AssetReference& reference) {
-        return Start(
-            reference, false, [](const Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; },
-            Describe<T>());
+        return Start(reference, false, [](const Asset& asset) { return IsA<T>(asset); }, Describe<T>());
     }
     AssetHandle Instantiate(const AssetReference& reference);
+
+    template <class T>
+    static bool IsA(const Asset& asset) {
+        if constexpr (std::is_same_v<T, Asset>)
+            return true;  // every asset is one; a cast here would only compare a reference with null
+        else
+            return dynamic_cast<const T*>(&asset) != nullptr;
+    }
 
     // The handle lets go of its asset and reads invalid; an operation still running is dropped.
     void Release(AssetHandle& handle);

@@ -20,7 +20,9 @@ struct DriverAllocations {
     ~DriverAllocations() { __lsan_enable(); }
 };
 #else
-struct DriverAllocations {};
+struct DriverAllocations {
+    DriverAllocations() {}  // a user-provided constructor, so an unused instance draws no warning
+};
 #endif
 
 namespace {
