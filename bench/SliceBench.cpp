@@ -231,12 +231,16 @@ struct RecordedRun {
         const float hipsMass = bones[run.hips]->rb->Mass();
         run.positionalPerMass = bones[run.hips]->positionalForce / hipsMass;
         run.rotationalPerMass = bones[run.hips]->rotationalForce / hipsMass;
+        // The road is made of boxes; the bare world has nothing else that stands still.
+        auto isRoad = [](const engine::Collider* collider) {
+            return !collider->IsTrigger() && !collider->AttachedRigidbody() &&
+                   collider->Shape().kind == engine::ColliderShape::Kind::Box;
+        };
         for (engine::Collider* collider : engine::FindObjectsOfType<engine::Collider>())
-            if (!collider->IsTrigger() && !collider->AttachedRigidbody())
-                run.layout.ground.push_back(ReadGround(*collider, engine::Vec3(0)));
+            if (isRoad(collider)) run.layout.ground.push_back(ReadGround(*collider, engine::Vec3(0)));
         const engine::Vec3 partOrigin = slice.LastRoadPart()->GetTransform()->Position();
         for (engine::Collider* collider : slice.LastRoadPart()->GetComponentsInChildren<engine::Collider>())
-            if (!collider->IsTrigger()) run.roadPart.push_back(ReadGround(*collider, partOrigin));
+            if (isRoad(collider)) run.roadPart.push_back(ReadGround(*collider, partOrigin));
         run.nextPartZ = slice.NextPartZ();
 
         const engine::Transform& base = *slice.Follower().BaseCharacter();
