@@ -2,6 +2,12 @@
 add_library(puffrun_options INTERFACE)
 target_compile_options(puffrun_options INTERFACE -Wall -Wextra -Wpedantic -Werror)
 target_compile_definitions(puffrun_options INTERFACE GLM_ENABLE_EXPERIMENTAL GLM_FORCE_SILENT_WARNINGS)
+# g++ 12 pairs up floats that a coroutine updates together in a loop (straight-line vectorising)
+# and loses them at the coroutine's next suspension: release builds eased joint limits from
+# garbage. RoutineTest.LocalsUpdatedTogetherSurviveEveryWait fails without this.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(puffrun_options INTERFACE -fno-tree-slp-vectorize)
+endif()
 if(PUFFRUN_SANITIZE)
   target_compile_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)

@@ -47,7 +47,7 @@ engine::Routine CharacterJointHelper::InitJointsCor() {
     built->SetConnectedBody(connectedBody.Get());
     built->SetAxis(axis);
     built->SetSwingAxis(swingAxis);
-    ApplyLimits(kLooseLimits);
+    ApplyLimits({-kLooseLimit, kLooseLimit, kLooseLimit, kLooseLimit});
     // The connected anchor is frozen where the bones stand now. Switched off without a value, the
     // joint would pull this bone's anchor onto the connected body's origin when it is built.
     const engine::Vec3 anchorWorld = GetTransform()->TransformPoint(built->Anchor());
@@ -67,7 +67,7 @@ void CharacterJointHelper::SetRagdollLimits() {
 }
 
 void CharacterJointHelper::SetJointsLimitless() {
-    ApplyLimits(kLooseLimits);
+    ApplyLimits({-kLooseLimit, kLooseLimit, kLooseLimit, kLooseLimit});
 }
 
 engine::Routine CharacterJointHelper::SetJointsLimitsCor() {
@@ -83,22 +83,15 @@ void CharacterJointHelper::StartLimitRoutine(engine::Routine routine) {
     setJointsLimitsCor = StartRoutine(std::move(routine));
 }
 
-engine::Routine CharacterJointHelper::EaseLimitsCor(const Limits& target) {
-    // Always from the loose set, whatever the joint holds now. The limits live in members, set here
-    // before the routine's body runs: g++ 12 at -O3 lost both a braced aggregate argument and the
-    // initial values of locals of this routine (it started from zero limits in release builds).
-    easingTarget_ = target;
-    easingLimits_ = kLooseLimits;
-    return EaseLimits();
-}
-
-engine::Routine CharacterJointHelper::EaseLimits() {
+engine::Routine CharacterJointHelper::EaseLimitsCor(Limits target) {
+    // Always from the loose set, whatever the joint holds now.
+    Limits current{-kLooseLimit, kLooseLimit, kLooseLimit, kLooseLimit};
     for (int step = 0; step < kLimitSteps; ++step) {
-        easingLimits_.lowTwist += (easingTarget_.lowTwist - easingLimits_.lowTwist) * kLimitStepFraction;
-        easingLimits_.highTwist += (easingTarget_.highTwist - easingLimits_.highTwist) * kLimitStepFraction;
-        easingLimits_.swing1 += (easingTarget_.swing1 - easingLimits_.swing1) * kLimitStepFraction;
-        easingLimits_.swing2 += (easingTarget_.swing2 - easingLimits_.swing2) * kLimitStepFraction;
-        ApplyLimits(easingLimits_);
+        current.lowTwist += (target.lowTwist - current.lowTwist) * kLimitStepFraction;
+        current.highTwist += (target.highTwist - current.highTwist) * kLimitStepFraction;
+        current.swing1 += (target.swing1 - current.swing1) * kLimitStepFraction;
+        current.swing2 += (target.swing2 - current.swing2) * kLimitStepFraction;
+        ApplyLimits(current);
         for (int wait = 0; wait < kPhysicsStepsPerLimitStep; ++wait) co_await engine::NextPhysicsStep{};
     }
 }

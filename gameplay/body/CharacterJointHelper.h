@@ -59,16 +59,9 @@ private:
     struct Limits {
         float lowTwist, highTwist, swing1, swing2;
     };
-    static constexpr Limits kLooseLimits{-kLooseLimit, kLooseLimit, kLooseLimit, kLooseLimit};
-
-    // Not a routine itself: it sets where the easing starts and ends, then returns the routine.
-    engine::Routine EaseLimitsCor(const Limits& target);
-    engine::Routine EaseLimits();
+    engine::Routine EaseLimitsCor(Limits target);
     void StartLimitRoutine(engine::Routine routine);
     void ApplyLimits(const Limits& limits);
-
-    Limits easingTarget_{};
-    Limits easingLimits_{};
 };
 
 }  // namespace TolvarGames::GamePlay::Player::Physics

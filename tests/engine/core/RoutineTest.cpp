@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,39 @@ TEST_F(RoutineTest, StartRunsTheBodyUpToItsFirstWait) {
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_EQ(routines.RunningCount(), 0u);
     EXPECT_EQ(runner.RunningCount(), 0u);
+}
+
+// Locals that a routine updates together in a loop keep their values across every kind of wait.
+// (An optimising compiler once vectorised such a pair and lost it at each wait: release builds only.)
+Routine EaseTowards(std::vector<float>& shown, RoutineHandle& other) {
+    float low = -177, high = 177;
+    for (int step = 0; step < 3; ++step) {
+        low += (-20 - low) * 0.1f;
+        high += (30 - high) * 0.1f;
+        shown.push_back(low);
+        shown.push_back(high);
+        switch (step) {
+            case 0:
+                co_await NextPhysicsStep{};
+                break;
+            case 1:
+                co_await WaitUntil{[] { return true; }};
+                break;
+            default:
+                co_await other;
+                break;
+        }
+    }
+}
+
+TEST_F(RoutineTest, LocalsUpdatedTogetherSurviveEveryWait) {
+    std::vector<float> shown;
+    RoutineHandle other = routines.Start(WaitOnce(trace, "other", NextFrame{}));
+    routines.Start(EaseTowards(shown, other));
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_THAT(shown, testing::ElementsAre(testing::FloatEq(-161.3f), testing::FloatEq(162.3f),
+                                            testing::FloatEq(-147.17f), testing::FloatEq(149.07f),
+                                            testing::FloatEq(-134.453f), testing::FloatEq(137.163f)));
 }
 
 TEST_F(RoutineTest, RoutineThatNeverWaitsFinishesInsideStart) {
