@@ -1,6 +1,7 @@
 #include "app/PlayerOnRoad.h"
 
 #include "gameplay/road/BaseRoadMovementController.h"
+#include "gameplay/road/RoadSteering.h"
 
 namespace puffrun {
 
@@ -16,9 +17,7 @@ engine::SplineFollower* ControllingMarker(const PlayerRoadFollower& player) {
 float ForwardLag(const engine::Transform& roadFrame, const PlayerRoadFollower& player) {
     const engine::Transform* physical = player.PhysicalCharacter();
     const engine::Transform* base = player.BaseCharacter();
-    if (!physical || !base) return 0;
-    return roadFrame.InverseTransformPoint(base->Position()).z -
-           roadFrame.InverseTransformPoint(physical->Position()).z;
+    return physical && base ? TolvarGames::GamePlay::Road::RoadSteering::ForwardLag(roadFrame, *physical, *base) : 0;
 }
 
 }  // namespace puffrun

@@ -10,8 +10,7 @@ namespace puffrun {
 // `player`; null before the first hand-over and whenever no controller is in control.
 engine::SplineFollower* ControllingMarker(const TolvarGames::GamePlay::Road::PlayerRoadFollower& player);
 
-// How far the physical character lags behind the base character along the road frame's forward axis
-// (negative when it is ahead), measured as the steering measures it.
+// The steering's forward lag of `player` in `roadFrame`; 0 while either character is missing.
 float ForwardLag(const engine::Transform& roadFrame, const TolvarGames::GamePlay::Road::PlayerRoadFollower& player);
 
 }  // namespace puffrun

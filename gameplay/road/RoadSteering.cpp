@@ -18,6 +18,12 @@ float RampBetween(float value, float slowDown, float stop) {
 }
 }  // namespace
 
+float RoadSteering::ForwardLag(const engine::Transform& roadFrame, const engine::Transform& physicalCharacter,
+                              const engine::Transform& baseCharacter) {
+    return roadFrame.InverseTransformPoint(baseCharacter.Position()).z -
+           roadFrame.InverseTransformPoint(physicalCharacter.Position()).z;
+}
+
 void RoadSteering::Start(const engine::Transform& roadFrame, const engine::Transform& baseCharacter) {
     const engine::Vec3 local = roadFrame.InverseTransformPoint(baseCharacter.Position());
     currentOffset = local.x;
@@ -41,7 +47,7 @@ void RoadSteering::Step(const Parameters& parameters, const PlayerRoadFollower& 
         std::clamp(currentOffset, std::min(parameters.leftRightOffset.x, parameters.leftRightOffset.y),
                    parameters.leftRightOffset.y);
 
-    const float lag = base.z - physical.z;
+    const float lag = ForwardLag(frame, physicalCharacter, baseCharacter);
     const float slowing =
         RampBetween(lag, player.forwardMovementSlowDownTreshold(), player.forwardMovementStopTreshold());
     marker.SetFollowSpeed((1 - slowing) * parameters.forwardSpeed);

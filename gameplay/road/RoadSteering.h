@@ -26,6 +26,11 @@ public:
         engine::Vec2 leftRightOffset{0, 0};
     };
 
+    // How far the physical character lags behind the base character along the road frame's forward
+    // axis (negative when it is ahead): what slows the follow speed.
+    static float ForwardLag(const engine::Transform& roadFrame, const engine::Transform& physicalCharacter,
+                            const engine::Transform& baseCharacter);
+
     // Measures the base character in the new road frame, so a hand-over causes no jump.
     void Start(const engine::Transform& roadFrame, const engine::Transform& baseCharacter);
     void AddInput(float worldUnits) { lateralAddition += worldUnits; }
