@@ -4,12 +4,6 @@
 
 namespace puffrun {
 
-std::string_view CollectableTally::NameOf(BodyPart part) {
-    for (const auto& [value, name] : engine::EnumNames<BodyPart>::values)
-        if (value == part) return name;
-    return "?";
-}
-
 CollectableTally::CollectableTally() {
     for (Collectable* collectable : engine::FindObjectsOfType<Collectable>())
         items_.push_back({collectable, collectable->GetBodyPartType(), false});

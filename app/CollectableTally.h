@@ -20,8 +20,6 @@ public:
     // The body parts in the order the report lists them.
     static constexpr std::array<BodyPart, 6> kParts{BodyPart::Core,    BodyPart::LeftArm, BodyPart::RightArm,
                                                     BodyPart::LeftLeg, BodyPart::RightLeg, BodyPart::All};
-    // The part's name as content and the report write it.
-    static std::string_view NameOf(BodyPart part);
 
     struct Item {
         engine::Ref<Collectable> collectable;

@@ -63,17 +63,17 @@ float PlayerRunRecorder::Distance() const {
 nlohmann::json PlayerRunRecorder::Report() const {
     nlohmann::json collected = nlohmann::json::object();
     for (BodyPart part : CollectableTally::kParts)
-        collected[std::string(CollectableTally::NameOf(part))] = tally_.TakenCount(part);
+        collected[std::string(engine::EnumName(part))] = tally_.TakenCount(part);
 
     nlohmann::json rates = nlohmann::json::object();
     const PlayerController* controller = controller_.Get();
     if (const BodyController* body = controller ? controller->GetComponentInChildren<BodyController>() : nullptr) {
-        auto rate = [](const auto& part) { return part ? nlohmann::json(part->GetInflationRate()) : nlohmann::json(); };
-        rates["Core"] = rate(body->core);
-        rates["LeftArm"] = rate(body->leftArm);
-        rates["RightArm"] = rate(body->rightArm);
-        rates["LeftLeg"] = rate(body->leftLeg);
-        rates["RightLeg"] = rate(body->rightLeg);
+        for (BodyPart kind : CollectableTally::kParts) {
+            if (kind == BodyPart::All) continue;
+            const auto* part = body->Part(kind);
+            rates[std::string(engine::EnumName(kind))] =
+                part ? nlohmann::json(part->GetInflationRate()) : nlohmann::json();
+        }
     }
 
     nlohmann::json report;

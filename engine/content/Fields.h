@@ -46,6 +46,14 @@ using ValueApplier = std::function<void(V& field, InstanceContext& context)>;
 template <class E>
 struct EnumNames;
 
+// The content name of an enum value; empty for a value the table does not name.
+template <class E>
+std::string_view EnumName(E value) {
+    for (const auto& [item, name] : EnumNames<E>::values)
+        if (item == value) return name;
+    return {};
+}
+
 // A registered type named by its full name in content.
 struct TypeRef {
     const TypeInfo* type = nullptr;

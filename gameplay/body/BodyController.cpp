@@ -37,29 +37,31 @@ void BodyController::OnDisable() {
     StopRoutine(barMovementCor);
 }
 
-void BodyController::OnCollectBodyPart(IBodyPartCollectable& collectable) {
-    switch (collectable.GetBodyPartType()) {
+BaseBodyPart* BodyController::Part(BodyPart kind) const {
+    switch (kind) {
         case BodyPart::Core:
-            if (core) core->OnCollectBodyPart(collectable.InflationValue());
-            break;
+            return core.Get();
         case BodyPart::LeftArm:
-            if (leftArm) leftArm->OnCollectBodyPart(collectable.InflationValue());
-            break;
+            return leftArm.Get();
         case BodyPart::RightArm:
-            if (rightArm) rightArm->OnCollectBodyPart(collectable.InflationValue());
-            break;
+            return rightArm.Get();
         case BodyPart::LeftLeg:
-            if (leftLeg) leftLeg->OnCollectBodyPart(collectable.InflationValue());
-            break;
+            return leftLeg.Get();
         case BodyPart::RightLeg:
-            if (rightLeg) rightLeg->OnCollectBodyPart(collectable.InflationValue());
-            break;
-        case BodyPart::All: {
-            // Each part is clamped on its own; the item is asked for its value before every part.
-            for (BaseBodyPart* part : Parts(core, rightLeg, leftLeg, rightArm, leftArm))
-                if (part) part->OnCollectBodyPart(collectable.InflationValue());
-            break;
-        }
+            return rightLeg.Get();
+        default:
+            return nullptr;
+    }
+}
+
+void BodyController::OnCollectBodyPart(IBodyPartCollectable& collectable) {
+    const BodyPart kind = collectable.GetBodyPartType();
+    if (kind == BodyPart::All) {
+        // Each part is clamped on its own; the item is asked for its value before every part.
+        for (BaseBodyPart* part : Parts(core, rightLeg, leftLeg, rightArm, leftArm))
+            if (part) part->OnCollectBodyPart(collectable.InflationValue());
+    } else if (BaseBodyPart* part = Part(kind)) {
+        part->OnCollectBodyPart(collectable.InflationValue());
     }
 }
 

@@ -36,6 +36,8 @@ public:
     void OnDisable() override;
 
     void OnCollectBodyPart(IBodyPartCollectable& collectable) override;
+    // The part of that kind; null for `All`, an unknown kind or a part content left out.
+    BaseBodyPart* Part(BodyPart kind) const;
 
     void OnEnterStairs();
     void OnExitStair();

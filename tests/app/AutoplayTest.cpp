@@ -121,7 +121,7 @@ TEST_F(AutoplayTest, TakesEveryKindOfCollectableOnTheDemoLevel) {
     Frame(60);
 
     for (BodyPart part : puffrun::CollectableTally::kParts)
-        EXPECT_GE(recorder.Tally().TakenCount(part), 1) << puffrun::CollectableTally::NameOf(part);
+        EXPECT_GE(recorder.Tally().TakenCount(part), 1) << engine::EnumName(part);
     const auto* body = engine::FindFirstObjectOfType<TolvarGames::GamePlay::Player::Body::BodyController>();
     for (const TolvarGames::GamePlay::Player::Body::BaseBodyPart* part :
          {static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->core.Get()),
