@@ -40,14 +40,6 @@ public:
     }
     AssetHandle Instantiate(const AssetReference& reference);
 
-    template <class T>
-    static bool IsA(const Asset& asset) {
-        if constexpr (std::is_same_v<T, Asset>)
-            return true;  // every asset is one; a cast here would only compare a reference with null
-        else
-            return dynamic_cast<const T*>(&asset) != nullptr;
-    }
-
     // The handle lets go of its asset and reads invalid; an operation still running is dropped.
     void Release(AssetHandle& handle);
     // Destroys the handle's instance (at the end of the frame) and releases the handle.
@@ -60,6 +52,14 @@ public:
     void WaitForWorker();
 
 private:
+    template <class T>
+    static bool IsA(const Asset& asset) {
+        if constexpr (std::is_same_v<T, Asset>)
+            return true;  // every asset is one; a cast here would only compare a reference with null
+        else
+            return dynamic_cast<const T*>(&asset) != nullptr;
+    }
+
     template <class T>
     static std::string Describe() {
         if constexpr (std::is_same_v<T, Asset>) return "an asset";
