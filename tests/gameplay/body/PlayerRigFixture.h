@@ -23,6 +23,7 @@
 #include "gameplay/body/PhysicallyTargetFollowing.h"
 #include "gameplay/body/PlayerController.h"
 #include "gameplay/road/PlayerRoadFollower.h"
+#include "tests/flow/FlowFixture.h"
 #include "tests/gameplay/body/BodyFixture.h"
 
 namespace bodytest {
@@ -49,10 +50,7 @@ protected:
         auto* object = SceneObject::Create("GameStateSystem");
         object->SetActive(false);
         auto* system = object->AddComponent<GameStateSystem>();
-        system->gameStates = {std::make_shared<GameInitialState>(), std::make_shared<GameReadyState>(),
-                              std::make_shared<GamePlayingState>(),  std::make_shared<GameWonState>(),
-                              std::make_shared<GameFailedState>(),   std::make_shared<GamePausedState>()};
-        for (auto& state : system->gameStates) state->delayForNextState = 0;
+        system->gameStates = testsupport::GameStates();
         object->SetActive(true);
         states = system;
     }
