@@ -6,6 +6,7 @@
 #include "engine/spline/SplineTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimationTypes.h"
+#include "engine/fx/FxTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterAnimationTypes();
     RegisterRenderTypes();
+    RegisterFxTypes();
     RegisterUiTypes();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the renderer draws: every enabled camera, light, mesh renderer and skinned mesh renderer
-// signs in here while it is enabled, so a frame walks short lists instead of the scene graph.
+// What the renderer draws: every enabled camera, light, mesh renderer, skinned mesh renderer and
+// particle effect signs in here while it is enabled, so a frame walks short lists instead of the
+// scene graph.
 // Lives as Engine::Service<RenderRegistry>(); the lists keep their order of enabling.
 #include <algorithm>
 #include <vector>
@@ -14,6 +15,7 @@ class Light;
 class MeshRenderer;
 class SkinnedMeshRenderer;
 class RenderSettings;
+class ParticleEffect;
 
 class RenderRegistry final : public EngineService {
 public:
@@ -22,6 +24,7 @@ public:
     std::vector<MeshRenderer*> meshRenderers;
     std::vector<SkinnedMeshRenderer*> skinnedRenderers;
     std::vector<RenderSettings*> settings;
+    std::vector<ParticleEffect*> particleEffects;
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

@@ -13,6 +13,8 @@ struct RenderStats {
     int drawCalls = 0;
     int uiDrawCalls = 0;
     int triangles = 0;
+    int particleDrawCalls = 0;  // one per particle effect drawn, per camera
+    int particles = 0;
 };
 
 class Renderer {

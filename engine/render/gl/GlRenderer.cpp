@@ -24,6 +24,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/gl/GlParticleBatch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -78,10 +79,37 @@ uniform vec3 uCameraPosition;
 uniform int uFog;
 uniform vec3 uFogColour;
 uniform vec2 uFogRange;
+uniform int uAnimated;
+uniform vec3 uColourA;
+uniform vec3 uColourB;
+uniform float uNoiseScale;
+uniform float uNoiseSpeed;
+uniform float uTime;
 out vec4 fragColour;
+// Value noise on an integer lattice (a hash of the cell, smoothly blended between cells).
+float CellHash(vec2 cell) {
+    uvec2 q = uvec2(ivec2(cell) + ivec2(32768)) * uvec2(1597334673u, 3812015801u);
+    uint n = (q.x ^ q.y) * 1597334673u;
+    return float(n >> 8) * (1.0 / 16777216.0);
+}
+float ValueNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(CellHash(i), CellHash(i + vec2(1, 0)), u.x), mix(CellHash(i + vec2(0, 1)), CellHash(i + vec2(1, 1)), u.x),
+               u.y);
+}
+// Two octaves drifting different ways over the ground plane; the bright colour gathers in veins.
+vec3 AnimatedEmission() {
+    vec2 p = vWorld.xz * uNoiseScale;
+    float t = uTime * uNoiseSpeed;
+    float n = 0.65 * ValueNoise(p + vec2(0.35 * t, t)) + 0.35 * ValueNoise(p * 2.7 + vec2(-0.8 * t, 0.45 * t) + 17.0);
+    return mix(uColourA, uColourB, smoothstep(0.3, 0.78, n));
+}
 void main() {
     vec3 colour;
-    if (uEmissive == 1) {
+    if (uAnimated == 1) {
+        colour = AnimatedEmission() * uEmission;
+    } else if (uEmissive == 1) {
         colour = uColour.rgb * uEmission;
     } else {
         vec3 n = normalize(vNormal);
@@ -253,6 +281,7 @@ struct GlRenderer::Impl {
     GLuint depthProgram = 0, shadowFbo = 0, shadowTexture = 0;
     Mat4 lightViewProjection{1.0f};
     bool shadowsOn = false;
+    GlParticleBatch particleBatch;
 
     explicit Impl(Engine& e) : engine(e) {}
 
@@ -366,6 +395,19 @@ struct GlRenderer::Impl {
         glUniformMatrix4fv(U(litProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
         glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
         glUniformMatrix3fv(U(litProgram, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        SetEmissiveAnimation(material);
+    }
+
+    // The moving glow of an animated emissive material, timed by game time.
+    void SetEmissiveAnimation(const Material& material) {
+        const EmissiveAnimation& animation = material.emissiveAnimation;
+        glUniform1i(U(litProgram, "uAnimated"), animation.enabled ? 1 : 0);
+        if (!animation.enabled) return;
+        glUniform3f(U(litProgram, "uColourA"), animation.colourA.r, animation.colourA.g, animation.colourA.b);
+        glUniform3f(U(litProgram, "uColourB"), animation.colourB.r, animation.colourB.g, animation.colourB.b);
+        glUniform1f(U(litProgram, "uNoiseScale"), animation.scale);
+        glUniform1f(U(litProgram, "uNoiseSpeed"), animation.speed);
+        glUniform1f(U(litProgram, "uTime"), static_cast<float>(engine.GetTime().GameTime()));
     }
 
     // Uploads what changed and lists this frame's meshes: static meshes once per version, skinned
@@ -598,6 +640,7 @@ struct GlRenderer::Impl {
                 break;
             }
         PrepareMeshes();
+        particleBatch.Prepare(registry, sceneCamera);
         if (sceneCamera) ShadowPass(*sceneCamera);
         for (Camera* camera : cameras) {
             Vec4 rect = camera->PixelRect();
@@ -617,6 +660,7 @@ struct GlRenderer::Impl {
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
             DrawScene(*camera);
+            particleBatch.Draw(*camera, stats);
         }
         glViewport(0, 0, width, height);
         DrawUi(width, height);

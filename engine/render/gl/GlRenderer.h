@@ -1,10 +1,11 @@
 #pragma once
 // The OpenGL 3.3 core renderer. Each frame it draws, into an off-screen frame of the window's size:
 // every enabled camera in increasing depth (clear, then the mesh renderers and skinned mesh
-// renderers, lit by the first directional light with ambient and distance fog, or emissive), then
-// the root canvases in drawing order (one batched draw of textured quads per canvas), then the
-// debug lines through the first scene camera; and then copies the frame to the window. The frame
-// stays readable for screenshots and pixel checks. Needs a current GL context.
+// renderers, lit by the first directional light with ambient and distance fog, or emissive, and
+// then the particle effects), then the root canvases in drawing order (one batched draw of
+// textured quads per canvas), then the debug lines through the first scene camera; and then copies
+// the frame to the window. The frame stays readable for screenshots and pixel checks. Needs a
+// current GL context.
 #include <memory>
 
 #include "engine/render/Renderer.h"

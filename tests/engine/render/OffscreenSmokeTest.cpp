@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/host/DesktopHost.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/fx/FxTypes.h"
 #include "tests/support/EngineFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -82,6 +84,46 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundAndTheUiImage) {
     // The host ended the run as a phone does: paused, then shut down.
     EXPECT_TRUE(engine->GetApplication().IsPaused());
     EXPECT_TRUE(engine->GetApplication().IsQuitting());
+}
+
+// The effects showcase: a confetti burst (with its sparks) over a lava patch with rising embers.
+// Every effect is one draw call, and the lava glows and moves from frame to frame.
+TEST_F(OffscreenSmokeTest, ParticleEffectsDrawInOneCallEachOverMovingLava) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    engine::RegisterRenderTypes();
+    engine::RegisterFxTypes();
+    DriverAllocations quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        engine->Scenes().LoadScene("fx/FxShowcase.json");
+        for (int i = 0; i < 15; ++i) desktop.Step(1.0 / 60.0);
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        EXPECT_EQ(renderer.LastStats().particleDrawCalls, 3);  // confetti, sparks, embers
+        EXPECT_GT(renderer.LastStats().particles, 300);
+
+        // A row across the lava, near the bottom of the patch (below the burst): glowing, not lit.
+        auto lavaRow = [&] {
+            std::vector<Colour> row;
+            for (int x = 130; x <= 410; x += 20) row.push_back(Unpack(renderer.ReadPixel(x, 430)));
+            return row;
+        };
+        const std::vector<Colour> early = lavaRow();
+        for (const Colour& c : early) {
+            EXPECT_GT(c.r, 90);
+            EXPECT_GT(c.r, c.b + 60);
+        }
+        for (int i = 0; i < 60; ++i) desktop.Step(1.0 / 60.0);
+        const std::vector<Colour> later = lavaRow();
+        int changed = 0;
+        for (size_t i = 0; i < early.size(); ++i)
+            changed += std::abs(early[i].r - later[i].r) + std::abs(early[i].g - later[i].g) > 30 ? 1 : 0;
+        EXPECT_GT(changed, static_cast<int>(early.size()) / 2);  // embers passing change only a few
+        desktop.End();
+    }
 }
 
 }  // namespace
