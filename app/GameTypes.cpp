@@ -2,6 +2,7 @@
 
 #include "audio/AudioTypes.h"
 #include "cameras/CameraTypes.h"
+#include "economy/EconomyTypes.h"
 #include "engine/content/EngineTypes.h"
 #include "flow/FlowTypes.h"
 #include "gameplay/GameplayTypes.h"
@@ -16,6 +17,8 @@ void RegisterGameTypes() {
     TolvarGames::GamePlay::RegisterGameplayTypes();
     TolvarGames::Cameras::RegisterCameraTypes();
     TolvarGames::AudioSystems::RegisterAudioTypes();
+    // Currencies and the score.
+    TolvarGames::Economy::RegisterEconomyTypes();
 }
 
 }  // namespace puffrun
