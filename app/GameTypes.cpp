@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "assets/AssetTypes.h"
 #include "audio/AudioTypes.h"
 #include "cameras/CameraTypes.h"
 #include "economy/EconomyTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
     TolvarGames::AudioSystems::RegisterAudioTypes();
     // Currencies and the score.
     TolvarGames::Economy::RegisterEconomyTypes();
+    TolvarGames::AssetManagement::RegisterAssetTypes();
 }
 
 }  // namespace puffrun
