@@ -1,7 +1,9 @@
 #include "app/GameTypes.h"
 
+#include "assets/AssetTypes.h"
 #include "audio/AudioTypes.h"
 #include "cameras/CameraTypes.h"
+#include "economy/EconomyTypes.h"
 #include "engine/content/EngineTypes.h"
 #include "flow/FlowTypes.h"
 #include "gameplay/GameplayTypes.h"
@@ -16,6 +18,9 @@ void RegisterGameTypes() {
     TolvarGames::GamePlay::RegisterGameplayTypes();
     TolvarGames::Cameras::RegisterCameraTypes();
     TolvarGames::AudioSystems::RegisterAudioTypes();
+    // Currencies and the score.
+    TolvarGames::Economy::RegisterEconomyTypes();
+    TolvarGames::AssetManagement::RegisterAssetTypes();
 }
 
 }  // namespace puffrun

@@ -8,32 +8,32 @@ namespace TolvarGames::Events {
 
 class ScoreAddedEvent final : public CustomEvent {
 public:
-    static ScoreAddedEvent Create(Scores scores) {
+    static ScoreAddedEvent Create(Events::Scores scores) {
         ScoreAddedEvent event;
         event.scores_ = std::move(scores);
         return event;
     }
 
-    const Scores& Scores() const { return scores_; }
+    const Events::Scores& Scores() const { return scores_; }
 
 private:
     ScoreAddedEvent() = default;
-    Scores scores_;
+    Events::Scores scores_;
 };
 
 class ScoreNewBestEvent final : public CustomEvent {
 public:
-    static ScoreNewBestEvent Create(Scores scores) {
+    static ScoreNewBestEvent Create(Events::Scores scores) {
         ScoreNewBestEvent event;
         event.scores_ = std::move(scores);
         return event;
     }
 
-    const Scores& Scores() const { return scores_; }
+    const Events::Scores& Scores() const { return scores_; }
 
 private:
     ScoreNewBestEvent() = default;
-    Scores scores_;
+    Events::Scores scores_;
 };
 
 class ScoreResetEvent final : public CustomEvent {

@@ -1,0 +1,18 @@
+#include "economy/EconomyTypes.h"
+
+#include "economy/currency/CurrencyData.h"
+#include "economy/currency/CurrencyPanelHandler.h"
+#include "economy/currency/CurrencySystem.h"
+#include "economy/score/ScoreSystem.h"
+#include "engine/content/TypeRegistration.h"
+
+namespace TolvarGames::Economy {
+
+void RegisterEconomyTypes() {
+    engine::RegisterType<Currency::CurrencyData>("TolvarGames.Currency.CurrencyData");
+    engine::RegisterType<Currency::CurrencyPanelHandler>("TolvarGames.Currency.CurrencyPanelHandler");
+    engine::RegisterType<Currency::CurrencySystem>("TolvarGames.Currency.CurrencySystem");
+    engine::RegisterType<Score::ScoreSystem>("TolvarGames.Score.ScoreSystem");
+}
+
+}  // namespace TolvarGames::Economy

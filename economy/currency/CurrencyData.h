@@ -1,0 +1,90 @@
+#pragma once
+// A currency (coins, gems): its key, icon and display rules. The amount lives in the save data under
+// "Tolvar.Currency." + key, so whoever holds the asset can read and change it; changes are announced
+// to the currency panels through two callback slots (a plain change, and a change that flies from a
+// screen point into the panel).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/Fields.h"
+#include "engine/core/Types.h"
+#include "engine/ui/Sprite.h"
+
+namespace TolvarGames::Currency {
+
+class CurrencyData : public engine::DataAsset {
+public:
+    using VisibleUpdate = std::function<void(double change, bool isAnimated)>;
+    using UpdateFlow = std::function<void(double change, engine::Vec2 senderPos, std::function<void()> onComplete)>;
+
+    const std::string& Key() const { return key; }
+    const std::shared_ptr<engine::Sprite>& IconSprite() const { return icon; }
+    bool WillAbbrivate() const { return willAbbrivate; }
+    bool WillFormat() const { return willFormat; }
+    const std::string& SpecialFormat() const { return specialFormat; }
+    bool WillTrackFlow() const { return willTrackFlow; }
+    double CurrencyPerPoint() const { return currenyPerPoint; }
+    // Authored as a whole number; read as unsigned (a negative entry reads as 0).
+    uint32_t MaxAmount() const { return maxAmount > 0 ? static_cast<uint32_t>(maxAmount) : 0u; }
+
+    std::string saveKey() const { return "Tolvar.Currency." + key; }
+    // The saved amount, 0 when nothing is saved (or no save system can be had).
+    double Currency() const;
+    // Saves max(value, 0); a NaN request stores 0.
+    void Currency(double value);
+
+    // Each returns the amount saved after the change. The change handed on is the requested amount
+    // minus the old one, even where the stored amount was clamped to 0.
+    double SetCurrency(double amount, bool isAnimated);
+    double SetCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete);
+    double AddCurrency(double amount, bool isAnimated) { return SetCurrency(Currency() + amount, isAnimated); }
+    double AddCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete) {
+        return SetCurrency(Currency() + amount, senderPos, std::move(onComplete));
+    }
+
+    // The multicast plain-change slot: a panel adds its handler when enabled and removes it by the
+    // returned token when disabled.
+    int AddVisibleCurrencyUpdate(VisibleUpdate handler);
+    void RemoveVisibleCurrencyUpdate(int token);
+    bool HasVisibleCurrencyUpdate() const { return !visibleUpdates.empty(); }
+    // The single flying-change slot; an empty function clears it.
+    void SetCurrencyUpdateFlow(UpdateFlow handler) { currencyUpdateFlow = std::move(handler); }
+    bool HasCurrencyUpdateFlow() const { return static_cast<bool>(currencyUpdateFlow); }
+    // Announces a plain change to every handler (the flow calls it when a flight lands).
+    void OnVisibleCurrencyUpdate(double change, bool isAnimated);
+
+    static void DeclareFields(engine::FieldSet<CurrencyData>& fields) {
+        fields.Required("key", &CurrencyData::key)
+            .Optional("icon", &CurrencyData::icon)
+            .Optional("willAbbrivate", &CurrencyData::willAbbrivate)
+            .Optional("willFormat", &CurrencyData::willFormat)
+            .Optional("specialFormat", &CurrencyData::specialFormat)
+            .Optional("willTrackFlow", &CurrencyData::willTrackFlow)
+            .Optional("currenyPerPoint", &CurrencyData::currenyPerPoint)
+            .Optional("maxAmount", &CurrencyData::maxAmount);
+    }
+
+    std::string key;
+    std::shared_ptr<engine::Sprite> icon;
+    bool willAbbrivate = true;
+    bool willFormat = true;
+    std::string specialFormat;
+    bool willTrackFlow = true;
+    double currenyPerPoint = 10;
+    int maxAmount = 50;
+
+private:
+    struct Subscription {
+        int token;
+        VisibleUpdate handler;
+    };
+    std::vector<Subscription> visibleUpdates;
+    int nextToken = 1;
+    UpdateFlow currencyUpdateFlow;
+};
+
+}  // namespace TolvarGames::Currency

@@ -1,0 +1,44 @@
+#pragma once
+// Counts a score in whole steps, remembers the score before the last step, and keeps the last final
+// score and the best score saved under "Tolvar.Score.Scores". Every change is announced with a
+// Scores snapshot.
+#include "economy/score/SavedScores.h"
+#include "framework/BaseSystem.h"
+#include "framework/events/Scores.h"
+#include "framework/save/SavedAsAttribute.h"
+
+namespace TolvarGames::Score {
+
+class ScoreSystem final : public Core::BaseSystem<ScoreSystem> {
+public:
+    double CurrentScore() const { return currentScore; }
+    void CurrentScore(double value) { currentScore = value > 0 ? value : 0; }
+    double PreviousScore() const { return previousScore; }
+    void PreviousScore(double value) { previousScore = value; }
+    const SavedScores& Saved() const { return savedScores; }
+
+    // Adds a step (never below 0), records the final score, announces ScoreAddedEvent, and
+    // ScoreNewBestEvent when the new final score beats the best score held before this step.
+    void Add(int amount);
+    // Clears current, previous and the saved pair; announces ScoreResetEvent.
+    void Reset();
+    // Whether the last final score set a new best (false after a restart or a reset).
+    bool HasNewBestScore() const { return lastAddSetNewBest; }
+
+    Events::Scores Snapshot() const {
+        return {currentScore, previousScore, savedScores.FinalScore, savedScores.BestScore};
+    }
+
+    static void DeclareSaved(Save::SavedFields<ScoreSystem>& saved) {
+        saved.Add(Save::SavedAsAttribute("Tolvar.Score.Scores"), &ScoreSystem::savedScores);
+    }
+
+    double currentScore = 0;
+    double previousScore = 0;
+    SavedScores savedScores;
+
+private:
+    bool lastAddSetNewBest = false;
+};
+
+}  // namespace TolvarGames::Score
