@@ -70,6 +70,29 @@ if(NOT parts EQUAL 3 OR distance LESS 45 OR distance GREATER 49.5)
   message(FATAL_ERROR "the run went ${distance} units over ${parts} road parts, expected the whole level:\n${report}")
 endif()
 
+# The catalogue's levels, started by id: the autoplay runs each road to its end (a road part that
+# does not join the next would stop it) and takes every kind of item, so each item lies within reach.
+foreach(case "Level1|4|68" "Level2|5|84" "Level3|6|93")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 level)
+  list(GET parts 1 expectedParts)
+  list(GET parts 2 leastDistance)
+  run_puffrun(0 --headless --autoplay --level ${level} --seconds 40 --data-dir "${WORK}/${level}"
+              --report "${WORK}/${level}.json" --log-level error)
+  file(READ "${WORK}/${level}.json" report)
+  string(JSON roadParts GET "${report}" player roadParts)
+  string(JSON distance GET "${report}" player distance)
+  if(NOT roadParts EQUAL expectedParts OR distance LESS leastDistance)
+    message(FATAL_ERROR "${level}: ${distance} units over ${roadParts} road parts:\n${report}")
+  endif()
+  foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
+    string(JSON taken GET "${report}" player collected ${part})
+    if(taken LESS 1)
+      message(FATAL_ERROR "${level}: the autoplay took no ${part}:\n${report}")
+    endif()
+  endforeach()
+endforeach()
+
 # Without a player there is no player section: a scene without a level.
 run_puffrun(0 --headless --frames 2 --data-dir "${WORK}/data" --scene scenes/Game.json --report "${WORK}/noplayer.json")
 file(READ "${WORK}/noplayer.json" report)
