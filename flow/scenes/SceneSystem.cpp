@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "flow/levels/LevelSystem.h"
@@ -94,9 +95,15 @@ bool SceneSystem::IsSceneValid(const std::string& sceneNameOrPath) const {
 }
 
 void SceneSystem::LoadPermanentScenes() {
-    for (const SceneReference& scene : permanentScenes)
-        if (!IsSceneOpen(scene.ScenePath()) && IsSceneValid(scene.ScenePath()))
+    for (const SceneReference& scene : permanentScenes) {
+        if (IsSceneOpen(scene.ScenePath()) || !IsSceneValid(scene.ScenePath())) continue;
+        try {
             Manager().LoadScene(scene.ScenePath(), engine::LoadSceneMode::Additive);
+        } catch (const engine::ContentError& error) {
+            // A broken permanent scene is left out; the game still starts without it.
+            engine::Log::Error(error.what());
+        }
+    }
 }
 
 engine::Routine SceneSystem::AdditiveLoad(std::string sceneName, int sceneOrderIndex,

@@ -78,6 +78,16 @@ TEST_F(SceneSystemTest, ASceneOutsideTheBuildIsRefusedWithoutCallingBack) {
     EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "flow/Elsewhere.json is not a valid scene!"));
 }
 
+TEST_F(SceneSystemTest, ABrokenPermanentSceneIsLeftOutAndTheLevelIsStillAskedFor) {
+    Write("flow/Permanent.json", R"({"scene": {"objects": [{"name": )");
+    PlaceScenes();
+    Frame();
+    EXPECT_THAT(Errors(), testing::Contains(testing::HasSubstr("flow/Permanent.json: not valid JSON")));
+    EXPECT_FALSE(engine->Scenes().GetSceneByName("Permanent"));
+    EXPECT_TRUE(TolvarGames::Core::Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>())
+        << "the end of the first frame asks the level system for its level";
+}
+
 TEST_F(SceneSystemTest, AValidSceneIsNamedByItsFullPathOrItsWholeName) {
     SceneSystem* system = PlaceSystem();
     const std::pair<const char*, bool> cases[] = {
