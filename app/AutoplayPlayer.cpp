@@ -16,16 +16,32 @@ using TolvarGames::GamePlay::Road::PlayerRoadFollower;
 
 AutoplayPlayer::AutoplayPlayer(engine::Engine& engine) : engine_(engine) {
     EventManager::RegisterHandler(this, &AutoplayPlayer::OnPlayerReady);
+    EventManager::RegisterHandler(this, &AutoplayPlayer::OnLevelUnloaded);
+    EventManager::RegisterHandler(this, &AutoplayPlayer::OnLevelLoaded);
     hook_ = engine_.AddFrameHook(engine::FramePhase::Render, [this] { Update(); });
 }
 
 AutoplayPlayer::~AutoplayPlayer() {
     engine_.RemoveFrameHook(hook_);
     EventManager::UnregisterHandler(this, &AutoplayPlayer::OnPlayerReady);
+    EventManager::UnregisterHandler(this, &AutoplayPlayer::OnLevelUnloaded);
+    EventManager::UnregisterHandler(this, &AutoplayPlayer::OnLevelLoaded);
 }
 
 void AutoplayPlayer::OnPlayerReady(const PlayerReadyEvent&) {
     ready_ = true;
+}
+
+// The old level is gone (its player with it); the next one sends its own PlayerReadyEvent.
+void AutoplayPlayer::OnLevelUnloaded(const TolvarGames::Events::LevelUnloadedEvent&) {
+    if (pressed_) Queue(engine::PointerEvent::Kind::Up, finger_);
+    ready_ = pressed_ = dragging_ = false;
+    player_.Reset();
+    targetOffset_.reset();
+}
+
+void AutoplayPlayer::OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent&) {
+    tally_ = CollectableTally();
 }
 
 PlayerRoadFollower* AutoplayPlayer::Player() {

@@ -4,7 +4,8 @@
 // on a phone. Once the player is ready it presses, starts a drag (a short upward move, which does
 // not steer), and from then on moves the finger sideways each frame toward the collectable it
 // wants, or back to the middle of the road when none is in reach. A finger that nears the screen's
-// edge is lifted and pressed again in the middle.
+// edge is lifted and pressed again in the middle. When the level system unloads a level, the finger
+// is lifted and the next level's player and collectables are taken up once it is loaded.
 //
 // It decides at the end of each frame (after that frame's physics), so the next frame dispatches
 // the freshest move. Its pointer id differs from the mouse's, so a user may touch as well.
@@ -12,6 +13,7 @@
 
 #include "app/CollectableTally.h"
 #include "engine/core/Engine.h"
+#include "framework/events/LevelEvents.h"
 #include "framework/events/PlayerEvents.h"
 #include "gameplay/road/PlayerRoadFollower.h"
 
@@ -45,6 +47,8 @@ public:
     const CollectableTally& Tally() const { return tally_; }
 
     void OnPlayerReady(const TolvarGames::Events::PlayerReadyEvent& obj);
+    void OnLevelUnloaded(const TolvarGames::Events::LevelUnloadedEvent& obj);
+    void OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent& obj);
 
 private:
     TolvarGames::GamePlay::Road::PlayerRoadFollower* Player();

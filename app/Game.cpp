@@ -6,11 +6,11 @@
 #include "app/AutoplayPlayer.h"
 #include "app/GameTypes.h"
 #include "app/LevelLoading.h"
+#include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
 #include "app/RunReport.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentError.h"
-#include "engine/content/Template.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,7 +19,9 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
-#include "gameplay/road/PlayerRoadFollower.h"
+#include "flow/levels/LevelData.h"
+#include "flow/levels/LevelSystem.h"
+#include "framework/Tolvar.h"
 
 namespace puffrun {
 
@@ -29,19 +31,43 @@ void RequestStop(int) {
     stopRequested = true;
 }
 
-// The level to play: the one asked for, else the demo level in the window (when the content has
-// it) unless a scene was asked for; empty for none. False, with the reason on stderr, for a
-// --level that names no file.
-bool ChooseLevel(const Options& options, bool window, const std::filesystem::path& contentRoot,
-                 std::optional<std::string>& level) {
-    std::string error;
-    if (options.level) {
-        level = ResolveLevelPath(*options.level, contentRoot, &error);
-        if (!level) std::fprintf(stderr, "puffrun: %s\n", error.c_str());
-        return level.has_value();
+// What --level asks for: a level file (its content path or absolute path) or a catalogue id.
+struct LevelChoice {
+    std::optional<std::string> file;
+    std::optional<std::string> id;
+    std::string notAFile;  // why the value is no file, for the message when it is no id either
+};
+
+LevelChoice ChooseLevel(const Options& options, const std::filesystem::path& contentRoot) {
+    LevelChoice choice;
+    if (!options.level) return choice;
+    choice.file = ResolveLevelPath(*options.level, contentRoot, &choice.notAFile);
+    // A value that names a path is a file, found or not; anything else may be a catalogue id.
+    const std::string& value = *options.level;
+    const bool looksLikeFile = value.find('/') != std::string::npos || value.ends_with(".json");
+    if (!choice.file && !value.empty() && !looksLikeFile) choice.id = value;
+    return choice;
+}
+
+// Points the level system at the chosen level before its first load. False, with the reason on
+// stderr, when the initial scene has no level system or no catalogue level has the id.
+bool ApplyLevelChoice(const LevelChoice& choice, std::shared_ptr<TolvarGames::Levels::LevelData> file,
+                      const std::string& scene) {
+    auto* levels = TolvarGames::Core::Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>();
+    if (!levels) {
+        std::fprintf(stderr, "puffrun: --level: the scene %s has no level system to play a level with\n",
+                     scene.c_str());
+        return false;
     }
-    if (window && !options.scene) level = ResolveLevelPath(kDemoLevel, contentRoot, &error);
-    return true;
+    if (file) {
+        PlayOnly(*levels, std::move(file));
+        return true;
+    }
+    if (StartAt(*levels, *choice.id)) return true;
+    const std::string catalogue = levels->GetAllLevels() ? levels->GetAllLevels()->Path() : "the catalogue";
+    std::fprintf(stderr, "puffrun: %s, and no level of %s has that id\n", choice.notAFile.c_str(),
+                 catalogue.c_str());
+    return false;
 }
 }  // namespace
 
@@ -59,8 +85,11 @@ int RunGame(const Options& options) {
         return 2;
     }
 
-    std::optional<std::string> level;
-    if (!ChooseLevel(options, !options.headless, config.contentRoot, level)) return 2;
+    const LevelChoice choice = ChooseLevel(options, config.contentRoot);
+    if (options.level && !choice.file && !choice.id) {
+        std::fprintf(stderr, "puffrun: %s\n", choice.notAFile.c_str());
+        return 2;
+    }
 
     engine::Engine engine(config);
     // The window goes first, so that the scene's canvases lay out for its real size.
@@ -89,25 +118,24 @@ int RunGame(const Options& options) {
                 throw engine::ContentError("project.json", "/scenes", "the build list names no scene");
             scene = scenes.front();
         }
-        // The level is read first, so that a bad one stops the run before anything starts up.
-        std::shared_ptr<engine::Template> levelTemplate;
-        if (level) levelTemplate = LoadLevel(engine, *level);
+        // A level file is read first, so that a bad one stops the run before anything starts up.
+        std::shared_ptr<TolvarGames::Levels::LevelData> levelFile;
+        if (choice.file) levelFile = LoadLevelFile(engine, *choice.file);
+        // The initial scene brings the systems up; the scene system's first frame then loads the
+        // permanent scenes and, at the end of that frame, the level system's current level.
         engine.Scenes().LoadScene(scene);
-        if (levelTemplate) OpenLevel(engine, *levelTemplate);
+        if (options.level && !ApplyLevelChoice(choice, std::move(levelFile), scene)) return 2;
     } catch (const engine::ContentError& contentError) {
         std::fprintf(stderr, "puffrun: bad content: %s\n", contentError.what());
         return 2;
     }
 
-    // Both join the frame from here on; they go before the engine does.
-    std::unique_ptr<PlayerRunRecorder> recorder;
-    if (engine.FindFirstObjectOfType<TolvarGames::GamePlay::Road::PlayerRoadFollower>())
-        recorder = std::make_unique<PlayerRunRecorder>(engine);
+    // They join the frame from here on and follow each level as it is loaded; they go before the
+    // engine does.
+    LevelResults results(engine, options.levels);
+    PlayerRunRecorder recorder(engine);
     std::unique_ptr<AutoplayPlayer> autoplay;
-    if (options.autoplay) {
-        if (!recorder) engine::Log::Warning("--autoplay: there is no player to steer in this run");
-        autoplay = std::make_unique<AutoplayPlayer>(engine);
-    }
+    if (options.autoplay) autoplay = std::make_unique<AutoplayPlayer>(engine);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -124,7 +152,7 @@ int RunGame(const Options& options) {
     }
 
     // The report is taken before shut-down, while the game's state is still there to read.
-    nlohmann::json report = BuildRunReport(engine, stats, recorder.get());
+    nlohmann::json report = BuildRunReport(engine, stats, recorder.HasPlayer() ? &recorder : nullptr, &results);
     int code = 0;
     if (desktop && options.screenshot && !desktop->SaveScreenshot(*options.screenshot, &error)) {
         std::fprintf(stderr, "puffrun: cannot save the screenshot: %s\n", error.c_str());

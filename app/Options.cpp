@@ -28,7 +28,13 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
                                             "save the last rendered frame as a PNG (needs the window)");
     auto* sceneOption = app.add_option("--scene", scene, "content path of the scene to open");
     auto* levelOption = app.add_option(
-        "--level", level, "level template to play, as a file or a content path (levels/demo.json)");
+        "--level", level,
+        "level to start at: a catalogue id (Level2), or a level file to play over and over, as a file or a "
+        "content path (levels/demo.json)");
+    int levels = 0;
+    auto* levelsOption =
+        app.add_option("--levels", levels, "stop after this many level results (won or failed)")
+            ->check(CLI::Range(1, 1000000));
     app.add_flag("--autoplay", o.autoplay, "a built-in player steers through the touch input");
     auto* notchOption =
         app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
@@ -57,6 +63,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*screenshotOption) o.screenshot = screenshot;
     if (*sceneOption) o.scene = scene;
     if (*levelOption) o.level = level;
+    if (*levelsOption) o.levels = levels;
     if (*notchOption) o.notch = notch;
     if (o.screenshot && o.headless) {
         result.message = "--screenshot needs the window: it cannot be used with --headless";

@@ -19,7 +19,8 @@ struct Options {
     std::optional<std::string> report;
     std::optional<std::string> screenshot;  // PNG of the last rendered frame (window only)
     std::optional<std::string> scene;       // content path of the scene to open
-    std::optional<std::string> level;       // level template to play: a file or a content path
+    std::optional<std::string> level;       // level to start at: a catalogue id, a level file or a content path
+    std::optional<int> levels;              // stop after this many level results
     std::optional<int> notch;               // simulated notch: pixels at the top outside the safe area
     int width = 540;
     int height = 960;

@@ -4,6 +4,7 @@
 
 #include "app/PlayerOnRoad.h"
 #include "engine/spline/SplineFollowerSystem.h"
+#include "framework/events/EventManager.h"
 #include "gameplay/body/BodyController.h"
 #include "gameplay/body/BodyParts.h"
 
@@ -14,8 +15,8 @@ using TolvarGames::GamePlay::Player::Body::BodyController;
 using TolvarGames::GamePlay::Road::PlayerRoadFollower;
 
 PlayerRunRecorder::PlayerRunRecorder(engine::Engine& engine) : engine_(engine) {
-    follower_ = engine::FindFirstObjectOfType<PlayerRoadFollower>();
-    if (follower_) controller_ = follower_->GetComponent<PlayerController>();
+    Track();
+    TolvarGames::Events::EventManager::RegisterHandler<&PlayerRunRecorder::OnLevelLoaded>(this);
     // The followers' service first, so that its hook (the markers advancing) runs before ours.
     engine_.Service<engine::SplineFollowerSystem>();
     roadHook_ = engine_.AddFrameHook(engine::FramePhase::BeforePhysicsStep, [this] { SampleRoad(); });
@@ -23,8 +24,26 @@ PlayerRunRecorder::PlayerRunRecorder(engine::Engine& engine) : engine_(engine) {
 }
 
 PlayerRunRecorder::~PlayerRunRecorder() {
+    TolvarGames::Events::EventManager::UnregisterHandler<&PlayerRunRecorder::OnLevelLoaded>(this);
     engine_.RemoveFrameHook(roadHook_);
     engine_.RemoveFrameHook(speedHook_);
+}
+
+void PlayerRunRecorder::Track() {
+    follower_ = engine::FindFirstObjectOfType<PlayerRoadFollower>();
+    controller_ = follower_ ? follower_->GetComponent<PlayerController>() : nullptr;
+    hadPlayer_ = hadPlayer_ || follower_;
+    tally_ = CollectableTally();
+    parts_.clear();
+    speedSum_ = 0;
+    speedSamples_ = 0;
+    minSpeed_ = 0;
+    maxLag_ = 0;
+    lagSampled_ = false;
+}
+
+void PlayerRunRecorder::OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent&) {
+    Track();
 }
 
 void PlayerRunRecorder::SampleRoad() {

@@ -9,12 +9,16 @@
 // after theirs), so it sees each step's marker and lag exactly as that step's steering does, and
 // the follow speed right after the steering has set it, before a hand-over in the step's trigger
 // callbacks can replace the controller.
+//
+// Each level the level system loads brings its own player: the recorder starts over with it, so the
+// section describes the player of the last level played.
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/CollectableTally.h"
 #include "engine/core/Engine.h"
 #include "engine/spline/SplineFollower.h"
+#include "framework/events/LevelEvents.h"
 #include "gameplay/body/PlayerController.h"
 #include "gameplay/road/PlayerRoadFollower.h"
 
@@ -23,10 +27,16 @@ namespace puffrun {
 class PlayerRunRecorder {
 public:
     // Watches the first player road follower in the loaded scenes; tracks the collectables there now.
+    // Later, it watches the player of every level loaded.
     explicit PlayerRunRecorder(engine::Engine& engine);
     ~PlayerRunRecorder();
     PlayerRunRecorder(const PlayerRunRecorder&) = delete;
     PlayerRunRecorder& operator=(const PlayerRunRecorder&) = delete;
+
+    // A player has been watched (so there is something to report).
+    bool HasPlayer() const { return hadPlayer_; }
+
+    void OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent& event);
 
     // One physics step's samples; the hooks call them.
     void SampleRoad();
@@ -50,7 +60,11 @@ private:
         float distance = 0;
     };
 
+    // Starts over with the first player follower and the collectables in the loaded scenes now.
+    void Track();
+
     engine::Engine& engine_;
+    bool hadPlayer_ = false;
     int roadHook_ = 0;
     int speedHook_ = 0;
     engine::Ref<TolvarGames::GamePlay::Road::PlayerRoadFollower> follower_;

@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/TypeRegistry.h"
@@ -33,7 +34,7 @@ void AddFrameworkSections(nlohmann::json& report) {
 }  // namespace
 
 nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats,
-                              const PlayerRunRecorder* player) {
+                              const PlayerRunRecorder* player, const LevelResults* levels) {
     (void)engine;
     nlohmann::json report;
     report["frames"] = stats.frames;
@@ -41,6 +42,7 @@ nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& st
     report["gameSeconds"] = stats.gameSeconds;
     report["wallSeconds"] = stats.wallSeconds;
     AddFrameworkSections(report);
+    if (levels) report["levels"] = levels->Report();
     if (player) report["player"] = player->Report();
     return report;
 }

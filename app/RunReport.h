@@ -7,11 +7,13 @@
 
 namespace puffrun {
 
+class LevelResults;
 class PlayerRunRecorder;
 
-// `player` (may be null) adds the player section; there is none without a player.
+// `player` (may be null) adds the player section; there is none without a player. `levels` (may
+// be null) adds the level results, in order.
 nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats,
-                              const PlayerRunRecorder* player = nullptr);
+                              const PlayerRunRecorder* player = nullptr, const LevelResults* levels = nullptr);
 // False, with the reason in `error`, when the file cannot be written.
 bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::string* error);
 

@@ -1,5 +1,5 @@
-# Playing a level from the command line: bad --level values, and the demo level played headless by
-# the autoplay player through the touch path. Included by CliTest.cmake (PUFFRUN, WORK, run_puffrun).
+# Playing a level from the command line: bad --level values, a catalogue id, and the demo level
+# played headless by the autoplay player through the touch path, as a one-level catalogue. Included by CliTest.cmake (PUFFRUN, WORK, run_puffrun).
 set(content "${CMAKE_CURRENT_LIST_DIR}/../../content")
 set(levels "${WORK}/levels")
 file(MAKE_DIRECTORY "${levels}")
@@ -20,7 +20,7 @@ foreach(case
     "levels/missing.json|no such file"
     "${levels}/truncated.json|truncated.json: not valid JSON"
     "${levels}/unknown.json|unknown component type 'No.Such.Type'"
-    "levels/Level0.json|levels/Level0.json: a level must be a template")
+    "settings/AppSettings.json|settings/AppSettings.json: a level must be a template")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 value)
   list(GET parts 1 expected)
@@ -32,6 +32,21 @@ foreach(case
   endif()
 endforeach()
 
+# An unknown id ends the run with the reason as its last line; a known one is where the run starts.
+run_puffrun(2 --headless --frames 1 --data-dir "${WORK}/data" --level NoSuchLevel)
+if(NOT last_err MATCHES "puffrun: --level NoSuchLevel: no such file.*and no level of levels/AllLevels.json has that id\n$")
+  message(FATAL_ERROR "--level NoSuchLevel: ${last_err}")
+endif()
+run_puffrun(2 --headless --frames 1 --levels 0)
+run_puffrun(0 --headless --frames 120 --data-dir "${WORK}/byid" --level Level3 --levels 1 --report "${WORK}/byid.json")
+file(READ "${WORK}/byid.json" report)
+string(JSON id GET "${report}" level id)
+string(JSON state GET "${report}" state)
+string(JSON results LENGTH "${report}" levels)
+if(NOT id STREQUAL "Level3" OR NOT state STREQUAL "GameReadyState" OR NOT results EQUAL 0)
+  message(FATAL_ERROR "--level Level3: level ${id}, state ${state}, ${results} results:\n${report}")
+endif()
+
 # The demo level, given as a file under the content folder, played for 30 s by the autoplay.
 run_puffrun(0 --headless --autoplay --level "${content}/levels/demo.json" --seconds 30
             --data-dir "${WORK}/data" --report "${WORK}/level.json" --log-level warning)
@@ -42,6 +57,10 @@ foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
     message(FATAL_ERROR "the autoplay took no ${part}:\n${report}")
   endif()
 endforeach()
+string(JSON id GET "${report}" level id)
+if(NOT id MATCHES "levels/demo.json$")
+  message(FATAL_ERROR "the demo level was not the level played: ${id}")
+endif()
 expect_json_true(report player alive)
 expect_json_true(report player following)
 string(JSON parts GET "${report}" player roadParts)
@@ -51,8 +70,31 @@ if(NOT parts EQUAL 3 OR distance LESS 45 OR distance GREATER 49.5)
   message(FATAL_ERROR "the run went ${distance} units over ${parts} road parts, expected the whole level:\n${report}")
 endif()
 
-# Without a player there is no player section.
-run_puffrun(0 --headless --frames 2 --data-dir "${WORK}/data" --report "${WORK}/noplayer.json")
+# The catalogue's levels, started by id: the autoplay runs each road to its end (a road part that
+# does not join the next would stop it) and takes every kind of item, so each item lies within reach.
+foreach(case "Level1|4|68" "Level2|5|84" "Level3|6|93")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 level)
+  list(GET parts 1 expectedParts)
+  list(GET parts 2 leastDistance)
+  run_puffrun(0 --headless --autoplay --level ${level} --seconds 40 --data-dir "${WORK}/${level}"
+              --report "${WORK}/${level}.json" --log-level error)
+  file(READ "${WORK}/${level}.json" report)
+  string(JSON roadParts GET "${report}" player roadParts)
+  string(JSON distance GET "${report}" player distance)
+  if(NOT roadParts EQUAL expectedParts OR distance LESS leastDistance)
+    message(FATAL_ERROR "${level}: ${distance} units over ${roadParts} road parts:\n${report}")
+  endif()
+  foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
+    string(JSON taken GET "${report}" player collected ${part})
+    if(taken LESS 1)
+      message(FATAL_ERROR "${level}: the autoplay took no ${part}:\n${report}")
+    endif()
+  endforeach()
+endforeach()
+
+# Without a player there is no player section: a scene without a level.
+run_puffrun(0 --headless --frames 2 --data-dir "${WORK}/data" --scene scenes/Game.json --report "${WORK}/noplayer.json")
 file(READ "${WORK}/noplayer.json" report)
 string(JSON ignored ERROR_VARIABLE absent GET "${report}" player)
 if(NOT absent)

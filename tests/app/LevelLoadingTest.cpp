@@ -1,4 +1,5 @@
-// Where a --level value points, and a level put into the game scene.
+// Where a --level value points, what a level file may hold, the level system pointed at a chosen
+// level, and a level template put straight into the game scene.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,9 @@
 #include "app/LevelLoading.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
+#include "flow/levels/LevelData.h"
+#include "flow/levels/LevelSystem.h"
+#include "framework/Tolvar.h"
 #include "tests/app/LevelFixture.h"
 
 namespace apptest {
@@ -56,6 +60,43 @@ TEST_F(OpenLevelTest, PutsTheLevelIntoTheGameSceneAndMakesItActive) {
 TEST_F(OpenLevelTest, RefusesAFileThatIsNoTemplateAndLeavesTheScenesAlone) {
     EXPECT_THROW(puffrun::OpenLevel(*engine, "levels/Level0.json"), engine::ContentError);
     EXPECT_EQ(engine->Scenes().SceneCount(), 0u);
+}
+
+TEST_F(OpenLevelTest, ALevelFileIsALevelAssetOrATemplateAndNothingElse) {
+    Write("levels/Test.json", TwoPartLevel());
+    auto wrapped = puffrun::LoadLevelFile(*engine, "levels/Test.json");
+    EXPECT_EQ(wrapped->ID(), "levels/Test.json");
+    EXPECT_EQ(wrapped->LevelControllerTypeName(), "TolvarGames.Levels.DefaultLevelController");
+    EXPECT_TRUE(wrapped->LevelPrefab());
+    auto asset = puffrun::LoadLevelFile(*engine, "levels/Level2.json");
+    EXPECT_EQ(asset->ID(), "Level2");
+    EXPECT_EQ(asset, engine->Content().Load<TolvarGames::Levels::LevelData>("levels/Level2.json"));
+    try {
+        puffrun::LoadLevelFile(*engine, "settings/AppSettings.json");
+        FAIL() << "settings played as a level";
+    } catch (const engine::ContentError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("settings/AppSettings.json: a level must be a template"));
+    }
+}
+
+TEST_F(OpenLevelTest, TheLevelSystemStartsAtACatalogueIdOrPlaysOneLevelOverAndOver) {
+    engine->Scenes().LoadScene("scenes/Init.json");
+    auto* levels = TolvarGames::Core::Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>();
+    ASSERT_TRUE(levels);
+    EXPECT_TRUE(puffrun::StartAt(*levels, "Level3"));
+    EXPECT_EQ(levels->CurrentLevelNumber(), 3);
+    EXPECT_FALSE(puffrun::StartAt(*levels, "NoSuchLevel"));
+    EXPECT_EQ(levels->CurrentLevelNumber(), 3) << "an unknown id leaves the position as it was";
+
+    Write("levels/Test.json", TwoPartLevel());
+    auto only = puffrun::LoadLevelFile(*engine, "levels/Test.json");
+    puffrun::PlayOnly(*levels, only);
+    for (int result = 0; result < 3; ++result) {
+        levels->ConfigureAndLoadLevel();
+        EXPECT_EQ(levels->CurrentLevel(), only.get());
+        levels->IncreaseLevel();  // a win
+    }
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

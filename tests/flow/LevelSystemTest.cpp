@@ -156,11 +156,11 @@ TEST_F(LevelSystemTest, AnOutOfRangeNumberReloadsThePreviousLevelOrLoadsNothingA
 TEST_F(LevelSystemTest, ALevelWithoutAMatchingControllerLoadsNothing) {
     LevelSystem* system =
         PlaceLevels(Catalogue({"TolvarGames.Tests.TestLevelController",
-                               "TolvarGames.Levels.DefaultLevelController", "TolvarGames.AppSystem"}));
+                               "TolvarGames.Levels.NoSuchLevelController", "TolvarGames.AppSystem"}));
     system->ConfigureAndLoadLevel();
     EXPECT_TRUE(log->Contains(
         engine::LogLevel::Error,
-        "Level 'L1' names the level controller type 'TolvarGames.Levels.DefaultLevelController', "
+        "Level 'L1' names the level controller type 'TolvarGames.Levels.NoSuchLevelController', "
         "which is not registered."));
     system->SetLevelIndex(2);
     system->ConfigureAndLoadLevel();

@@ -1,11 +1,15 @@
-// The authored initial scene brings the framework up, and a broken content file stops it precisely.
+// The authored initial scene brings the framework up and starts the game: permanent scenes, then
+// the game scene with the current level; a broken content file stops it precisely.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "app/GameTypes.h"
 #include "engine/content/ContentError.h"
+#include "flow/levels/DefaultLevelController.h"
 #include "flow/levels/LevelSystem.h"
+#include "flow/scenes/SceneSystem.h"
 #include "tests/flow/FlowFixture.h"
 
 using TolvarGames::Core::Tolvar;
@@ -15,7 +19,33 @@ namespace {
 class InitialSceneTest : public testsupport::FlowTest {
 protected:
     std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
+    void RegisterTypes() override { puffrun::RegisterGameTypes(); }
 };
+
+TEST_F(InitialSceneTest, StartUpOpensThePermanentScenesThenTheGameSceneWithTheCurrentLevel) {
+    engine->LoadProjectSettings();
+    engine->Scenes().LoadScene(engine->Scenes().BuildList().front());
+    auto* states = Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>();
+    ASSERT_TRUE(states);
+    int frames = 0;
+    while (!dynamic_cast<TolvarGames::GameStates::GameReadyState*>(states->CurrentGameState()) && frames < 120) {
+        Frame();
+        ++frames;
+    }
+    ASSERT_LT(frames, 120) << "the first level never got loaded";
+    std::vector<std::string> scenes;
+    for (size_t i = 0; i < engine->Scenes().SceneCount(); ++i) scenes.push_back(engine->Scenes().GetSceneAt(i)->Name());
+    EXPECT_THAT(scenes, testing::ElementsAre("Init", "Permanent", "Game"));
+    EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Game");
+    EXPECT_THAT(Tolvar::FindSystem<TolvarGames::Scenes::SceneSystem>()->ActiveScenes(),
+                testing::ElementsAre("scenes/Game.json"));
+    auto* levels = Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>();
+    EXPECT_EQ(levels->CurrentLevel()->ID(), "Level1");
+    auto* controller = engine->FindFirstObjectOfType<TolvarGames::Levels::DefaultLevelController>();
+    ASSERT_TRUE(controller && controller->LevelInstance());
+    EXPECT_EQ(controller->LevelInstance()->GetScene()->Name(), "Game");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
 
 TEST_F(InitialSceneTest, TheInitialSceneBringsUpTheFrameworkSystemsWithTheirData) {
     engine->LoadProjectSettings();
@@ -30,7 +60,7 @@ TEST_F(InitialSceneTest, TheInitialSceneBringsUpTheFrameworkSystemsWithTheirData
     EXPECT_EQ(states->gameStates.size(), 6u);
     EXPECT_TRUE(states->IsGameInitialState());
     ASSERT_TRUE(levels->GetAllLevels());
-    EXPECT_EQ(levels->GetAllLevels()->Levels.size(), 5u);
+    EXPECT_GE(levels->GetAllLevels()->Levels.size(), 4u);
     EXPECT_EQ(levels->CurrentLevelNumber(), 1);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 

@@ -1,0 +1,50 @@
+#include "flow/levels/DefaultLevelController.h"
+
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "flow/levels/GamePlayPoolLocator.h"
+#include "flow/levels/LevelDataSpawnController.h"
+
+namespace TolvarGames::Levels {
+
+void DefaultLevelController::Initialize() {
+    BaseLevelController::Initialize();
+    TakeFirstGameScene();
+}
+
+const std::vector<engine::Ref<LevelDataSpawnController>>& DefaultLevelController::spawnControllers() {
+    if (!spawnControllersFound) {
+        spawnControllersFound = true;
+        for (LevelDataSpawnController* controller : engine::FindObjectsOfType<LevelDataSpawnController>())
+            _spawnControllers.emplace_back(controller);
+    }
+    return _spawnControllers;
+}
+
+void DefaultLevelController::DestroyLevelInstance() {
+    if (levelInstance) engine::DestroyImmediate(levelInstance.Get());
+    levelInstance.Reset();
+}
+
+engine::Routine DefaultLevelController::LoadLevelAssetsAndConfiguration() {
+    DestroyLevelInstance();
+    if (!currentLevel->LevelPrefab()) {
+        engine::Log::Error("Level '" + currentLevel->ID() + "' names no level template; nothing to load.");
+        levelContentFailed = true;
+        co_return;
+    }
+    levelInstance = engine::Engine::Current().Instantiate(*currentLevel->LevelPrefab());
+    for (const auto& spawner : spawnControllers())
+        if (spawner) spawner->Spawn(*currentLevel);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine DefaultLevelController::UnLoadLevelAssetsAndConfiguration() {
+    DestroyLevelInstance();
+    for (const auto& spawner : spawnControllers())
+        if (spawner) spawner->Desapwn();
+    GamePlayPoolLocator::DespawnAll();
+    co_await engine::NextFrame{};
+}
+
+}  // namespace TolvarGames::Levels
