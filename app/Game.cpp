@@ -106,7 +106,7 @@ int RunGame(const Options& options) {
     std::unique_ptr<AutoplayPlayer> autoplay;
     if (options.autoplay) {
         if (!recorder) engine::Log::Warning("--autoplay: there is no player to steer in this run");
-        autoplay = std::make_unique<AutoplayPlayer>(engine);
+        autoplay = std::make_unique<AutoplayPlayer>(engine, options.neglect ? AutoplayMode::Neglect : AutoplayMode::Play);
     }
 
     std::signal(SIGINT, RequestStop);

@@ -29,7 +29,12 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     auto* sceneOption = app.add_option("--scene", scene, "content path of the scene to open");
     auto* levelOption = app.add_option(
         "--level", level, "level template to play, as a file or a content path (levels/demo.json)");
-    app.add_flag("--autoplay", o.autoplay, "a built-in player steers through the touch input");
+    std::string autoplay;
+    auto* autoplayOption =
+        app.add_flag("--autoplay{play}", autoplay,
+                     "a built-in player steers through the touch input; =neglect: straight down the "
+                     "middle, collecting nothing")
+            ->check(CLI::IsMember({"play", "neglect"}));
     auto* notchOption =
         app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
             ->check(CLI::NonNegativeNumber);
@@ -58,6 +63,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*sceneOption) o.scene = scene;
     if (*levelOption) o.level = level;
     if (*notchOption) o.notch = notch;
+    o.autoplay = autoplayOption->count() > 0;
+    o.neglect = o.autoplay && autoplay == "neglect";
     if (o.screenshot && o.headless) {
         result.message = "--screenshot needs the window: it cannot be used with --headless";
         return result;
