@@ -3,6 +3,7 @@
 // lava timer and win.
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 #include "engine/haptics/HapticPattern.h"
 #include "gameplay/body/PlayerEnding.h"
@@ -28,6 +29,7 @@ struct Kind {
     const char* name;
     float perHundredPixels;  // sideways offset a 100-pixel drag adds
     float speed;             // follow speed at zero lag with the rig's settings below
+    friend void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 };
 
 class SectionControllersTest : public SectionTest {
