@@ -3,18 +3,50 @@
 #include <algorithm>
 
 #include "app/AutoplayTarget.h"
-#include "app/PlayerOnRoad.h"
 #include "framework/events/EventManager.h"
+#include "gameplay/body/obstacles/HeadObstacleTrigger.h"
+#include "gameplay/body/obstacles/LavaObstacle.h"
 #include "gameplay/road/DefaultPlayerRoadMovementController.h"
+#include "gameplay/road/PlayerBarMovementController.h"
+#include "gameplay/road/PlayerLevelEndMovementController.h"
+#include "gameplay/road/PlayerStairMovementController.h"
 
 namespace puffrun {
 
 using TolvarGames::Events::EventManager;
 using TolvarGames::Events::PlayerReadyEvent;
+using TolvarGames::GamePlay::Road::BaseRoadMovementController;
 using TolvarGames::GamePlay::Road::DefaultPlayerRoadMovementController;
+using TolvarGames::GamePlay::Road::PlayerBarMovementController;
+using TolvarGames::GamePlay::Road::PlayerLevelEndMovementController;
 using TolvarGames::GamePlay::Road::PlayerRoadFollower;
+using TolvarGames::GamePlay::Road::PlayerSectionMovementController;
+using TolvarGames::GamePlay::Road::PlayerStairMovementController;
 
-AutoplayPlayer::AutoplayPlayer(engine::Engine& engine) : engine_(engine) {
+namespace {
+// Obstacles this far behind the base character still count as ahead: the body lags behind it.
+constexpr float kObstacleBehind = 0.5f;
+
+BaseRoadMovementController* ControllerInControl(const PlayerRoadFollower& player) {
+    auto* controller = dynamic_cast<BaseRoadMovementController*>(player.CurrentRoadMovementController());
+    return controller && controller->DoControl() ? controller : nullptr;
+}
+
+// How far a drag of one pixel moves the base character under `controller`.
+float InputFactorOf(const BaseRoadMovementController& controller) {
+    if (auto* section = dynamic_cast<const PlayerSectionMovementController*>(&controller))
+        return section->InputFactor();
+    return DefaultPlayerRoadMovementController::kInputFactor;
+}
+
+bool CrossesDownTheMiddle(const BaseRoadMovementController& controller) {
+    return dynamic_cast<const PlayerBarMovementController*>(&controller) ||
+           dynamic_cast<const PlayerStairMovementController*>(&controller);
+}
+}  // namespace
+
+AutoplayPlayer::AutoplayPlayer(engine::Engine& engine, AutoplayMode mode) : engine_(engine), mode_(mode) {
+    FindObstacles();
     EventManager::RegisterHandler(this, &AutoplayPlayer::OnPlayerReady);
     EventManager::RegisterHandler(this, &AutoplayPlayer::OnLevelUnloaded);
     EventManager::RegisterHandler(this, &AutoplayPlayer::OnLevelLoaded);
@@ -42,6 +74,41 @@ void AutoplayPlayer::OnLevelUnloaded(const TolvarGames::Events::LevelUnloadedEve
 
 void AutoplayPlayer::OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent&) {
     tally_ = CollectableTally();
+    // The obstacles are the new level's.
+    obstacles_.clear();
+    FindObstacles();
+}
+
+template <class Controller>
+void AutoplayPlayer::AddSections(NextObstacle kind) {
+    // A section starts where its road part does: the controller's parent is the part's root.
+    for (Controller* controller : engine::FindObjectsOfType<Controller>()) {
+        engine::SceneObject* root = controller->GetSceneObject()->Parent();
+        obstacles_.push_back({(root ? root : controller->GetSceneObject())->GetTransform(), kind});
+    }
+}
+
+void AutoplayPlayer::FindObstacles() {
+    AddSections<PlayerBarMovementController>(NextObstacle::Bars);
+    AddSections<PlayerStairMovementController>(NextObstacle::Stairs);
+    AddSections<PlayerLevelEndMovementController>(NextObstacle::Lava);
+    for (auto* head : engine::FindObjectsOfType<TolvarGames::GamePlay::Obstacles::HeadObstacleTrigger>())
+        obstacles_.push_back({head->GetTransform(), NextObstacle::Head});
+    for (auto* lava : engine::FindObjectsOfType<TolvarGames::GamePlay::Obstacles::LavaObstacle>())
+        obstacles_.push_back({lava->GetTransform(), NextObstacle::Lava});
+}
+
+NextObstacle AutoplayPlayer::NextAhead(const engine::Transform& roadFrame, const engine::Vec3& base) const {
+    NextObstacle next = NextObstacle::None;
+    float nearest = 0;
+    for (const Obstacle& obstacle : obstacles_) {
+        if (!obstacle.where) continue;
+        const float ahead = roadFrame.InverseTransformPoint(obstacle.where->Position()).z - base.z;
+        if (ahead < -kObstacleBehind || (next != NextObstacle::None && ahead >= nearest)) continue;
+        next = obstacle.kind;
+        nearest = ahead;
+    }
+    return next;
 }
 
 PlayerRoadFollower* AutoplayPlayer::Player() {
@@ -82,7 +149,7 @@ void AutoplayPlayer::Update() {
     }
     const std::optional<float> move = SteeringMove();
     if (!move) return;
-    const float pixels = *move / DefaultPlayerRoadMovementController::kInputFactor;
+    const float pixels = *move / inputFactor_;
     const float width = static_cast<float>(engine_.GetApplication().ScreenWidth());
     const float x = finger_.x + pixels;
     if (x < width * kEdgeMargin || x > width * (1 - kEdgeMargin)) {
@@ -96,25 +163,31 @@ void AutoplayPlayer::Update() {
 
 std::optional<float> AutoplayPlayer::SteeringMove() {
     PlayerRoadFollower* player = Player();
-    engine::SplineFollower* marker = player ? ControllingMarker(*player) : nullptr;
+    BaseRoadMovementController* controller = player ? ControllerInControl(*player) : nullptr;
+    engine::SplineFollower* marker = controller ? controller->splineFollower() : nullptr;
     if (!marker || !player->BaseCharacter()) {
         targetOffset_.reset();
         return std::nullopt;
     }
+    inputFactor_ = InputFactorOf(*controller);
     const engine::Transform& frame = *marker->GetTransform();
     const engine::Vec3 base = frame.InverseTransformPoint(player->BaseCharacter()->Position());
+    targetOffset_ = 0.0f;  // the middle, unless an item is wanted
 
-    std::vector<CollectableAhead> ahead;
-    std::vector<float> offsets;
-    for (const CollectableTally::Item& item : tally_.Items()) {
-        if (!CollectableTally::Available(item)) continue;
-        const engine::Vec3 local = frame.InverseTransformPoint(item.collectable->GetTransform()->Position());
-        ahead.push_back({item.part, local.z - base.z, local.x - base.x});
-        offsets.push_back(local.x);
+    if (mode_ == AutoplayMode::Play && !CrossesDownTheMiddle(*controller)) {
+        next_ = NextAhead(frame, base);
+        std::vector<CollectableAhead> ahead;
+        std::vector<float> offsets;
+        for (const CollectableTally::Item& item : tally_.Items()) {
+            if (!CollectableTally::Available(item)) continue;
+            const engine::Vec3 local = frame.InverseTransformPoint(item.collectable->GetTransform()->Position());
+            ahead.push_back({item.part, local.z - base.z, local.x - base.x});
+            offsets.push_back(local.x);
+        }
+        const std::optional<size_t> choice = AutoplayTarget::Choose(
+            ahead, [this](BodyPart part) { return AutoplayTarget::Rank(part, next_, tally_.Taken(part)); });
+        if (choice) targetOffset_ = offsets[*choice];
     }
-    const std::optional<size_t> choice =
-        AutoplayTarget::Choose(ahead, [this](BodyPart part) { return tally_.Taken(part); });
-    targetOffset_ = choice ? offsets[*choice] : 0.0f;
 
     const float remaining = *targetOffset_ - base.x;
     const float limit = kMaxSidewaysSpeed * engine_.GetTime().DeltaTime();

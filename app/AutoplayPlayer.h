@@ -7,10 +7,15 @@
 // edge is lifted and pressed again in the middle. When the level system unloads a level, the finger
 // is lifted and the next level's player and collectables are taken up once it is loaded.
 //
+// It heads for the items the next obstacle ahead will spend (arms before bars, legs before stairs,
+// the core before a head obstacle) and crosses bars and stairs down their middle. Told to neglect
+// the body, it steers straight down the middle of every road part and reaches for nothing.
+//
 // It decides at the end of each frame (after that frame's physics), so the next frame dispatches
 // the freshest move. Its pointer id differs from the mouse's, so a user may touch as well.
 #include <optional>
 
+#include "app/AutoplayTarget.h"
 #include "app/CollectableTally.h"
 #include "engine/core/Engine.h"
 #include "framework/events/LevelEvents.h"
@@ -18,6 +23,8 @@
 #include "gameplay/road/PlayerRoadFollower.h"
 
 namespace puffrun {
+
+enum class AutoplayMode { Play, Neglect };
 
 class AutoplayPlayer {
 public:
@@ -32,7 +39,7 @@ public:
     static constexpr float kEdgeMargin = 0.1f;
 
     // Tracks the level's collectables as they are now and starts listening for the player.
-    explicit AutoplayPlayer(engine::Engine& engine);
+    explicit AutoplayPlayer(engine::Engine& engine, AutoplayMode mode = AutoplayMode::Play);
     ~AutoplayPlayer();
     AutoplayPlayer(const AutoplayPlayer&) = delete;
     AutoplayPlayer& operator=(const AutoplayPlayer&) = delete;
@@ -45,20 +52,36 @@ public:
     // The road frame's sideways offset the finger steers toward; empty while it does not steer.
     std::optional<float> TargetOffset() const { return targetOffset_; }
     const CollectableTally& Tally() const { return tally_; }
+    // The obstacle it last prepared for (None before the run, past the last one, and in neglect).
+    NextObstacle Next() const { return next_; }
 
     void OnPlayerReady(const TolvarGames::Events::PlayerReadyEvent& obj);
     void OnLevelUnloaded(const TolvarGames::Events::LevelUnloadedEvent& obj);
     void OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent& obj);
 
 private:
+    // Where an obstacle of the level starts.
+    struct Obstacle {
+        engine::Ref<engine::Transform> where;
+        NextObstacle kind = NextObstacle::None;
+    };
+
     TolvarGames::GamePlay::Road::PlayerRoadFollower* Player();
+    void FindObstacles();
+    template <class Controller>
+    void AddSections(NextObstacle kind);
+    NextObstacle NextAhead(const engine::Transform& roadFrame, const engine::Vec3& base) const;
     // The sideways move (world units) the finger asks for this frame; empty while nobody steers.
     std::optional<float> SteeringMove();
     void Queue(engine::PointerEvent::Kind kind, engine::Vec2 position);
     engine::Vec2 Home() const;
 
     engine::Engine& engine_;
+    AutoplayMode mode_;
     int hook_ = 0;
+    std::vector<Obstacle> obstacles_;
+    NextObstacle next_ = NextObstacle::None;
+    float inputFactor_ = 0;  // world units per pixel of the controller steered last
     CollectableTally tally_;
     engine::Ref<TolvarGames::GamePlay::Road::PlayerRoadFollower> player_;
     bool ready_ = false;

@@ -9,17 +9,38 @@ bool AutoplayTarget::InReach(const CollectableAhead& item) {
     return std::fabs(item.sideways) <= kTouchReach + kSidewaysPerAhead * std::max(item.ahead, 0.0f);
 }
 
+int AutoplayTarget::Rank(BodyPart part, NextObstacle next, bool taken) {
+    bool spent = false;
+    switch (next) {
+        case NextObstacle::Bars:
+            spent = part == BodyPart::LeftArm || part == BodyPart::RightArm;
+            break;
+        case NextObstacle::Stairs:
+            spent = part == BodyPart::LeftLeg || part == BodyPart::RightLeg;
+            break;
+        case NextObstacle::Head:
+            spent = part == BodyPart::Core;
+            break;
+        case NextObstacle::Lava:
+        case NextObstacle::None:
+            break;
+    }
+    if (spent) return 3;
+    if (part == BodyPart::All && next != NextObstacle::None) return 2;
+    return taken ? 0 : 1;
+}
+
 std::optional<size_t> AutoplayTarget::Choose(const std::vector<CollectableAhead>& items,
-                                             const std::function<bool(BodyPart)>& taken) {
+                                             const std::function<int(BodyPart)>& rank) {
     std::optional<size_t> best;
-    bool bestIsNew = false;
+    int bestRank = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         if (!InReach(items[i])) continue;
-        const bool isNew = !taken(items[i].part);
+        const int itemRank = rank(items[i].part);
         const bool nearer = best && items[i].ahead < items[*best].ahead;
-        if (!best || (isNew && !bestIsNew) || (isNew == bestIsNew && nearer)) {
+        if (!best || itemRank > bestRank || (itemRank == bestRank && nearer)) {
             best = i;
-            bestIsNew = isNew;
+            bestRank = itemRank;
         }
     }
     return best;

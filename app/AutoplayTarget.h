@@ -16,6 +16,9 @@ struct CollectableAhead {
     float sideways = 0;
 };
 
+// The kind of the next obstacle ahead, for what it will take of the body.
+enum class NextObstacle { None, Bars, Stairs, Head, Lava };
+
 class AutoplayTarget {
 public:
     // Items further ahead are not considered yet.
@@ -28,9 +31,14 @@ public:
     static constexpr float kTouchReach = 0.6f;
 
     static bool InReach(const CollectableAhead& item);
-    // The nearest item in reach, preferring body parts not taken yet; empty when none is in reach.
+    // How much an item of `part` is wanted before `next`: the parts that obstacle spends first (arms
+    // for bars, legs for stairs, the core for a head obstacle), then `All` before any obstacle, then
+    // parts not taken yet.
+    static int Rank(BodyPart part, NextObstacle next, bool taken);
+    // The nearest in reach of the items whose part ranks highest (`rank`: higher is wanted more);
+    // empty when none is in reach.
     static std::optional<size_t> Choose(const std::vector<CollectableAhead>& items,
-                                        const std::function<bool(BodyPart)>& taken);
+                                        const std::function<int(BodyPart)>& rank);
 };
 
 }  // namespace puffrun

@@ -135,7 +135,8 @@ int RunGame(const Options& options) {
     LevelResults results(engine, options.levels);
     PlayerRunRecorder recorder(engine);
     std::unique_ptr<AutoplayPlayer> autoplay;
-    if (options.autoplay) autoplay = std::make_unique<AutoplayPlayer>(engine);
+    if (options.autoplay)
+        autoplay = std::make_unique<AutoplayPlayer>(engine, options.neglect ? AutoplayMode::Neglect : AutoplayMode::Play);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

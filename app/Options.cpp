@@ -35,7 +35,12 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     auto* levelsOption =
         app.add_option("--levels", levels, "stop after this many level results (won or failed)")
             ->check(CLI::Range(1, 1000000));
-    app.add_flag("--autoplay", o.autoplay, "a built-in player steers through the touch input");
+    std::string autoplay;
+    auto* autoplayOption =
+        app.add_flag("--autoplay{play}", autoplay,
+                     "a built-in player steers through the touch input; =neglect: straight down the "
+                     "middle, collecting nothing")
+            ->check(CLI::IsMember({"play", "neglect"}));
     auto* notchOption =
         app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
             ->check(CLI::NonNegativeNumber);
@@ -65,6 +70,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*levelOption) o.level = level;
     if (*levelsOption) o.levels = levels;
     if (*notchOption) o.notch = notch;
+    o.autoplay = autoplayOption->count() > 0;
+    o.neglect = o.autoplay && autoplay == "neglect";
     if (o.screenshot && o.headless) {
         result.message = "--screenshot needs the window: it cannot be used with --headless";
         return result;

@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool dev = false;
     bool autoplay = false;  // the built-in player steers through the pointer input
+    bool neglect = false;   // --autoplay=neglect: it steers down the middle and collects nothing
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<double> seconds;

@@ -11,6 +11,7 @@
 namespace puffrun {
 
 using TolvarGames::GamePlay::Player::PlayerController;
+using TolvarGames::GamePlay::Player::PlayerEnding;
 using TolvarGames::GamePlay::Player::Body::BodyController;
 using TolvarGames::GamePlay::Road::PlayerRoadFollower;
 
@@ -52,7 +53,10 @@ void PlayerRunRecorder::SampleRoad() {
     engine::SplineFollower* marker = follower ? ControllingMarker(*follower) : nullptr;
     if (!marker || !follower->Follow()) return;
 
-    if (parts_.empty() || parts_.back().marker != marker) parts_.push_back({marker, 0});
+    if (parts_.empty() || parts_.back().marker != marker) {
+        const engine::SceneObject* root = marker->GetSceneObject()->Parent();
+        parts_.push_back({marker, (root ? root : marker->GetSceneObject())->Name(), 0});
+    }
     const engine::Spline* spline = marker->GetSpline();
     const float length = spline ? spline->Length() : 0;
     parts_.back().distance = static_cast<float>(marker->Percent()) * length;
@@ -77,6 +81,35 @@ float PlayerRunRecorder::Distance() const {
     float total = 0;
     for (const Part& part : parts_) total += part.distance;
     return total;
+}
+
+nlohmann::json PlayerRunRecorder::Outcome() const {
+    const PlayerController* controller = controller_.Get();
+    const PlayerEnding ending = controller ? controller->Ending() : PlayerEnding::Running;
+    nlohmann::json outcome;
+    outcome["result"] = ending == PlayerEnding::Running ? "running" : ending == PlayerEnding::Won ? "won" : "failed";
+    switch (ending) {
+        case PlayerEnding::Bars:
+            outcome["cause"] = "bars";
+            break;
+        case PlayerEnding::Stairs:
+            outcome["cause"] = "stairs";
+            break;
+        case PlayerEnding::Head:
+            outcome["cause"] = "head";
+            break;
+        case PlayerEnding::Lava:
+            outcome["cause"] = "lava";
+            break;
+        case PlayerEnding::Running:
+        case PlayerEnding::Won:
+            outcome["cause"] = nullptr;
+            break;
+    }
+    // Nothing takes the player on after an ending, so the last part that carried it is where it ended.
+    outcome["roadPart"] = parts_.empty() ? nlohmann::json() : nlohmann::json(parts_.back().name);
+    outcome["seconds"] = ending == PlayerEnding::Running ? nlohmann::json() : nlohmann::json(controller->EndingSeconds());
+    return outcome;
 }
 
 nlohmann::json PlayerRunRecorder::Report() const {
@@ -106,6 +139,7 @@ nlohmann::json PlayerRunRecorder::Report() const {
     report["maxLag"] = lagSampled_ ? nlohmann::json(maxLag_) : nlohmann::json();
     report["alive"] = controller ? nlohmann::json(controller->IsAlive()) : nlohmann::json();
     report["following"] = follower_ ? nlohmann::json(follower_->Follow()) : nlohmann::json();
+    report["outcome"] = Outcome();
     return report;
 }
 

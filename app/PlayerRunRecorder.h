@@ -3,7 +3,9 @@
 // section: the distance its road markers travelled, the road parts that carried it, the
 // collectables taken per body part, the follow speed (mean and minimum while running) and the
 // largest forward lag of the physical character behind the base character, both as the steering
-// reads them. Rates, alive and following are read when the report is made.
+// reads them. Rates, alive and following are read when the report is made, and so is the outcome:
+// how the player controller's ending sequence ended the run (won, or failed and why), on the last
+// road part that carried the player.
 //
 // It reads the road right after the spline followers have advanced (its hook joins that phase
 // after theirs), so it sees each step's marker and lag exactly as that step's steering does, and
@@ -13,6 +15,7 @@
 // Each level the level system loads brings its own player: the recorder starts over with it, so the
 // section describes the player of the last level played.
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "app/CollectableTally.h"
@@ -52,11 +55,14 @@ public:
 
     // The report's `player` section.
     nlohmann::json Report() const;
+    // Its `outcome`: result, cause, roadPart and seconds.
+    nlohmann::json Outcome() const;
 
 private:
     // A road part's marker and how far along its spline it carried the player.
     struct Part {
         engine::Ref<engine::SplineFollower> marker;
+        std::string name;  // of the road part's root, kept should the part go
         float distance = 0;
     };
 

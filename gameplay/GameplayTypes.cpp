@@ -18,9 +18,21 @@
 #include "gameplay/body/inflation/PhysicalFollowerHandler.h"
 #include "gameplay/body/inflation/RigScaleHandler.h"
 #include "gameplay/body/inflation/RigidbodyHandler.h"
+#include "gameplay/body/obstacles/HeadObstacleTrigger.h"
+#include "gameplay/body/obstacles/LavaObstacle.h"
+#include "gameplay/body/obstacles/LevelEndGameWinTrigger.h"
+#include "gameplay/body/obstacles/WallObstacle.h"
+#include "gameplay/body/obstacles/WallObstacleEnterTrigger.h"
+#include "gameplay/body/obstacles/WallObstacleHeadbuttTrigger.h"
+#include "gameplay/body/pools/GamePlayPoolSystem.h"
+#include "gameplay/body/pools/WinFXOnPlayerWin.h"
+#include "gameplay/body/pools/WinFXPoolController.h"
 #include "gameplay/road/DefaultPlayerRoadMovementController.h"
 #include "gameplay/road/DefaultSplineProjectorHelper.h"
 #include "gameplay/road/InputListener.h"
+#include "gameplay/road/PlayerBarMovementController.h"
+#include "gameplay/road/PlayerLevelEndMovementController.h"
+#include "gameplay/road/PlayerStairMovementController.h"
 #include "gameplay/road/PlayerRoadFollower.h"
 #include "gameplay/road/RoadManager.h"
 #include "gameplay/road/RoadPart.h"
@@ -73,6 +85,23 @@ void RegisterGameplayTypes() {
     engine::RegisterType<Road::InputListener>("TolvarGames.GamePlay.Road.InputListener");
     engine::RegisterType<Road::RoadSurface>("TolvarGames.GamePlay.Road.RoadSurface");
     engine::RegisterType<Road::StandInBody>("TolvarGames.GamePlay.Road.StandInBody");
+    engine::RegisterType<Road::PlayerBarMovementController>("TolvarGames.GamePlay.Road.PlayerBarMovementController");
+    engine::RegisterType<Road::PlayerStairMovementController>(
+        "TolvarGames.GamePlay.Road.PlayerStairMovementController");
+    engine::RegisterType<Road::PlayerLevelEndMovementController>(
+        "TolvarGames.GamePlay.Road.PlayerLevelEndMovementController");
+
+    engine::RegisterType<Obstacles::HeadObstacleTrigger>("TolvarGames.GamePlay.Obstacles.HeadObstacleTrigger");
+    engine::RegisterType<Obstacles::LavaObstacle>("TolvarGames.GamePlay.Obstacles.LavaObstacle");
+    engine::RegisterType<Obstacles::LevelEndGameWinTrigger>("TolvarGames.GamePlay.Obstacles.LevelEndGameWinTrigger");
+    engine::RegisterType<Obstacles::WallObstacle>("TolvarGames.GamePlay.Obstacles.WallObstacle");
+    engine::RegisterType<Obstacles::WallObstacleEnterTrigger>("TolvarGames.GamePlay.Obstacles.WallObstacleEnterTrigger");
+    engine::RegisterType<Obstacles::WallObstacleHeadbuttTrigger>(
+        "TolvarGames.GamePlay.Obstacles.WallObstacleHeadbuttTrigger");
+
+    engine::RegisterType<Pools::GamePlayPoolSystem>("TolvarGames.GamePlay.Pools.GamePlayPoolSystem");
+    engine::RegisterType<Pools::WinFXPoolController>("TolvarGames.GamePlay.Pools.WinFXPoolController");
+    engine::RegisterType<Pools::WinFXOnPlayerWin>("TolvarGames.GamePlay.Pools.WinFXOnPlayerWin");
 }
 
 }  // namespace TolvarGames::GamePlay

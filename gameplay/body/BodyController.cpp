@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "audio/vibration/VibrationSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/Tolvar.h"
 #include "gameplay/body/PlayerController.h"
+#include "gameplay/road/PlayerLevelEndMovementController.h"
 
 namespace TolvarGames::GamePlay::Player::Body {
 
@@ -208,7 +210,13 @@ void BodyController::HitAllBody() {
         for (BaseBodyPart* part : burning) part->OnCollectBodyPart(-damage);
         return;
     }
-    // Nothing left to burn.
+    // Nothing left to burn: on the level-end run that is the win, anywhere else the failure.
+    auto* levelEnd = engine::FindFirstObjectOfType<Road::PlayerLevelEndMovementController>();
+    if (levelEnd && levelEnd->DoControl()) {
+        Vibration().TriggerSuccess();
+        levelEnd->OnGameWon();
+        return;
+    }
     if (playerController) playerController->OnLavaFail();
     Vibration().TriggerHeavy();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
@@ -22,6 +23,8 @@ using Events::EventManager;
 
 void PlayerController::OnEnable() {
     isAlive = true;
+    ending_ = PlayerEnding::Running;
+    endingSeconds_ = 0;
     roadFollower = GetComponent<Road::PlayerRoadFollower>();
     animationHandler = GetComponentInChildren<BaseCharacterAnimationHandler>();
     bodyController = GetComponentInChildren<Body::BodyController>();
@@ -61,6 +64,7 @@ void PlayerController::OnRightLegStairMovement() {
 }
 
 void PlayerController::OnFailStair() {
+    RecordEnding(PlayerEnding::Stairs);
     isAlive = false;
     StopRoadFollowing();
     if (animationHandler) animationHandler->OnFailStairMovement();
@@ -98,6 +102,7 @@ void PlayerController::OnRightHandBarMovement() {
 }
 
 void PlayerController::OnFailBar() {
+    RecordEnding(PlayerEnding::Bars);
     isAlive = false;
     StopRoadFollowing();
     if (animationHandler) animationHandler->OnFailBarMovement();
@@ -116,6 +121,16 @@ void PlayerController::OnFailBar() {
 
 // ---- Ragdoll failure and win --------------------------------------------------------------------
 
+void PlayerController::OnBaseBallFail() {
+    RecordEnding(PlayerEnding::Head);
+    RagdollFail();
+}
+
+void PlayerController::OnLavaFail() {
+    RecordEnding(PlayerEnding::Lava);
+    RagdollFail();
+}
+
 void PlayerController::RagdollFail() {
     StopRoadFollowing();
     SilenceConstantForces();
@@ -124,9 +139,16 @@ void PlayerController::RagdollFail() {
 }
 
 void PlayerController::OnGameWon() {
+    RecordEnding(PlayerEnding::Won);
     Core::Tolvar::GetSystem<GameStates::GameStateSystem>()->WinGame();
     if (animationHandler) animationHandler->OnWinGame();
     StopRoadFollowing();
+}
+
+void PlayerController::RecordEnding(PlayerEnding ending) {
+    if (ending_ != PlayerEnding::Running) return;
+    ending_ = ending;
+    endingSeconds_ = engine::Time::Get().GameTime();
 }
 
 void PlayerController::StopRoadFollowing() {

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/events/PlayerEvents.h"
+#include "gameplay/body/PlayerEnding.h"
 
 namespace TolvarGames::GamePlay::Road {
 class PlayerRoadFollower;
@@ -48,9 +49,13 @@ public:
     void OnRightHandBarMovement();
     void OnFailBar();
 
-    void OnBaseBallFail() { RagdollFail(); }
-    void OnLavaFail() { RagdollFail(); }
+    void OnBaseBallFail();
+    void OnLavaFail();
     void OnGameWon();
+
+    // The first sequence that ended the run, and the game time it ran at (0 while running).
+    PlayerEnding Ending() const { return ending_; }
+    double EndingSeconds() const { return endingSeconds_; }
 
     engine::Routine StairFailCor();
 
@@ -65,8 +70,11 @@ private:
     static void RagdollBody();
     void RagdollFail();
     static void FailGame();
+    void RecordEnding(PlayerEnding ending);
 
     engine::RoutineHandle stairFailCor_;
+    PlayerEnding ending_ = PlayerEnding::Running;
+    double endingSeconds_ = 0;
 };
 
 }  // namespace TolvarGames::GamePlay::Player

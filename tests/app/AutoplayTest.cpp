@@ -42,9 +42,38 @@ TEST(AutoplayTargetTest, HeadsForTheNearestItemInReachPreferringPartsNotTakenYet
         {"nothing left", {}, {}, std::nullopt},
     };
     for (const ChoiceCase& c : cases) {
-        auto taken = [&](BodyPart part) { return std::find(c.taken.begin(), c.taken.end(), part) != c.taken.end(); };
-        EXPECT_EQ(AutoplayTarget::Choose(c.items, taken), c.expected) << c.name;
+        auto rank = [&](BodyPart part) {
+            const bool taken = std::find(c.taken.begin(), c.taken.end(), part) != c.taken.end();
+            return AutoplayTarget::Rank(part, puffrun::NextObstacle::None, taken);
+        };
+        EXPECT_EQ(AutoplayTarget::Choose(c.items, rank), c.expected) << c.name;
     }
+}
+
+TEST(AutoplayTargetTest, BeforeAnObstacleThePartsItSpendsComeFirstThenAll) {
+    using puffrun::NextObstacle;
+    struct Case {
+        NextObstacle next;
+        BodyPart wanted;
+    };
+    // Every kind in reach, the wanted one furthest away; every part already taken once.
+    const std::vector<CollectableAhead> items = {
+        {BodyPart::Core, 1, 0},      {BodyPart::LeftLeg, 2, 0},  {BodyPart::RightArm, 3, 0},
+        {BodyPart::LeftArm, 4, 0},   {BodyPart::RightLeg, 5, 0}, {BodyPart::All, 6, 0}};
+    const Case cases[] = {{NextObstacle::Bars, BodyPart::RightArm},
+                          {NextObstacle::Stairs, BodyPart::LeftLeg},
+                          {NextObstacle::Head, BodyPart::Core},
+                          {NextObstacle::Lava, BodyPart::All},
+                          {NextObstacle::None, BodyPart::Core}};
+    for (const Case& c : cases) {
+        const auto choice = AutoplayTarget::Choose(
+            items, [&](BodyPart part) { return AutoplayTarget::Rank(part, c.next, true); });
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(items[*choice].part, c.wanted) << static_cast<int>(c.next);
+    }
+    // Before an obstacle, a part it spends wins over one never taken.
+    EXPECT_GT(AutoplayTarget::Rank(BodyPart::LeftArm, NextObstacle::Bars, true),
+              AutoplayTarget::Rank(BodyPart::Core, NextObstacle::Bars, false));
 }
 
 // Counts what reaches the event bus from the touch path.
@@ -113,15 +142,14 @@ TEST_F(AutoplayTest, LiftsTheFingerAtTheScreenEdgeAndPressesAgainToSteerOn) {
     EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::RightLeg), 1);
 }
 
-TEST_F(AutoplayTest, TakesEveryKindOfCollectableOnTheDemoLevel) {
+TEST_F(AutoplayTest, TakesEveryKindOfCollectableAndWinsTheDemoLevel) {
+    // With the game's systems, which the win reaches.
+    engine->Scenes().LoadScene("scenes/Init.json");
     OpenFile("levels/demo.json");
     puffrun::PlayerRunRecorder recorder(*engine);
     AutoplayPlayer autoplay(*engine);
-    RunTo(autoplay, 45);
-    Frame(60);
-
-    for (BodyPart part : puffrun::CollectableTally::kParts)
-        EXPECT_GE(recorder.Tally().TakenCount(part), 1) << engine::EnumName(part);
+    // Up the stairs, before any lava: what it took has puffed up every part.
+    RunTo(autoplay, 70);
     const auto* body = engine::FindFirstObjectOfType<TolvarGames::GamePlay::Player::Body::BodyController>();
     for (const TolvarGames::GamePlay::Player::Body::BaseBodyPart* part :
          {static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->core.Get()),
@@ -130,8 +158,26 @@ TEST_F(AutoplayTest, TakesEveryKindOfCollectableOnTheDemoLevel) {
           static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->leftLeg.Get()),
           static_cast<const TolvarGames::GamePlay::Player::Body::BaseBodyPart*>(body->rightLeg.Get())})
         EXPECT_GT(part->GetInflationRate(), 0) << part->Name();
-    EXPECT_EQ(recorder.RoadParts(), 3);
+
+    RunTo(autoplay, 120);
+    Frame(120);
+    for (BodyPart part : puffrun::CollectableTally::kParts)
+        EXPECT_GE(recorder.Tally().TakenCount(part), 1) << engine::EnumName(part);
+    EXPECT_EQ(recorder.RoadParts(), 7);
+    EXPECT_EQ(recorder.Outcome()["result"], "won");
+    EXPECT_EQ(recorder.Outcome()["roadPart"], "LevelEnd");
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(AutoplayTest, NeglectSteersDownTheMiddleAndReachesForNothing) {
+    Open(TwoPartLevel(Item("Left", "LeftArm", -1.2f, 9) + "," + Item("Right", "RightLeg", 1.2f, 15)));
+    AutoplayPlayer autoplay(*engine, puffrun::AutoplayMode::Neglect);
+    RunTo(autoplay, 30);
+    EXPECT_EQ(counter.firstInputs, 1) << "it still starts the run";
+    EXPECT_FLOAT_EQ(widestAim, 0);
+    EXPECT_NEAR(Sideways(), 0, 0.05f);
+    EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::LeftArm), 0);
+    EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::RightLeg), 0);
 }
 
 }  // namespace

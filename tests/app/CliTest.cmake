@@ -26,7 +26,7 @@ if(NOT frames EQUAL 60)
 endif()
 
 # Bad options: exit 2 and one line on stderr.
-foreach(bad "--frames;abc" "--no-such-option" "--log-level;loud" "--seconds;-1")
+foreach(bad "--frames;abc" "--no-such-option" "--log-level;loud" "--seconds;-1" "--autoplay=sloppy")
   run_puffrun(2 --headless ${bad})
   string(STRIP "${last_err}" stripped)
   string(FIND "${stripped}" "\n" newline)

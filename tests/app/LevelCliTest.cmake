@@ -32,6 +32,13 @@ foreach(case
   endif()
 endforeach()
 
+function(expect_json_equal json expected)
+  string(JSON value GET "${${json}}" ${ARGN})
+  if(NOT value STREQUAL "${expected}")
+    message(FATAL_ERROR "report ${ARGN} is '${value}', expected '${expected}':\n${${json}}")
+  endif()
+endfunction()
+
 # An unknown id ends the run with the reason as its last line; a known one is where the run starts.
 run_puffrun(2 --headless --frames 1 --data-dir "${WORK}/data" --level NoSuchLevel)
 if(NOT last_err MATCHES "puffrun: --level NoSuchLevel: no such file.*and no level of levels/AllLevels.json has that id\n$")
@@ -47,8 +54,9 @@ if(NOT id STREQUAL "Level3" OR NOT state STREQUAL "GameReadyState" OR NOT result
   message(FATAL_ERROR "--level Level3: level ${id}, state ${state}, ${results} results:\n${report}")
 endif()
 
-# The demo level, given as a file under the content folder, played for 30 s by the autoplay.
-run_puffrun(0 --headless --autoplay --level "${content}/levels/demo.json" --seconds 30
+# The demo level, given as a file under the content folder, played by the autoplay: it takes every
+# kind of item, crosses the bars and stairs, gets past the beam and the lava and wins at the finish.
+run_puffrun(0 --headless --autoplay --level "${content}/levels/demo.json" --seconds 60 --levels 1
             --data-dir "${WORK}/data" --report "${WORK}/level.json" --log-level warning)
 file(READ "${WORK}/level.json" report)
 foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
@@ -57,18 +65,29 @@ foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
     message(FATAL_ERROR "the autoplay took no ${part}:\n${report}")
   endif()
 endforeach()
-string(JSON id GET "${report}" level id)
-if(NOT id MATCHES "levels/demo.json$")
-  message(FATAL_ERROR "the demo level was not the level played: ${id}")
+expect_json_equal(report won player outcome result)
+expect_json_equal(report LevelEnd player outcome roadPart)
+string(JSON cause TYPE "${report}" player outcome cause)
+if(NOT cause STREQUAL "NULL")
+  message(FATAL_ERROR "a won run names a cause:\n${report}")
 endif()
 expect_json_true(report player alive)
-expect_json_true(report player following)
-string(JSON parts GET "${report}" player roadParts)
-string(JSON distance GET "${report}" player distance)
-# Three road parts of 20, 20 and 9.4 units, run to the end.
-if(NOT parts EQUAL 3 OR distance LESS 45 OR distance GREATER 49.5)
-  message(FATAL_ERROR "the run went ${distance} units over ${parts} road parts, expected the whole level:\n${report}")
+expect_json_equal(report 7 player roadParts)
+string(JSON seconds GET "${report}" player outcome seconds)
+if(seconds LESS 15 OR seconds GREATER 40)
+  message(FATAL_ERROR "the win came at ${seconds} s of game time:\n${report}")
 endif()
+
+# Neglected, the body has no arms to hang from: it fails on the bars, the level's first obstacle.
+run_puffrun(0 --headless --autoplay=neglect --level levels/demo.json --seconds 60 --levels 1
+            --data-dir "${WORK}/data" --report "${WORK}/neglect.json" --log-level warning)
+file(READ "${WORK}/neglect.json" report)
+expect_json_equal(report failed player outcome result)
+expect_json_equal(report bars player outcome cause)
+expect_json_equal(report Bars player outcome roadPart)
+foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
+  expect_json_equal(report 0 player collected ${part})
+endforeach()
 
 # The catalogue's levels, started by id: the autoplay runs each road to its end (a road part that
 # does not join the next would stop it) and takes every kind of item, so each item lies within reach.

@@ -1,7 +1,8 @@
 // The player's run as the report sums it up: follow speed and lag as the steering has them, the
-// distance over several road parts, and collectables counted once.
+// distance over several road parts, collectables counted once, and how the run ended.
 #include "app/PlayerRunRecorder.h"
 #include "engine/core/Input.h"
+#include "gameplay/body/PlayerController.h"
 #include "tests/app/LevelFixture.h"
 
 namespace apptest {
@@ -61,6 +62,28 @@ TEST_F(PlayerRunRecorderTest, CountsATakenCollectableOnceAndKeepsItAfterItIsGone
     EXPECT_EQ(report["alive"], true);
     EXPECT_EQ(report["following"], true);
     EXPECT_TRUE(report["followSpeed"]["mean"].is_number());
+}
+
+TEST_F(PlayerRunRecorderTest, TheOutcomeIsTheEndingThatRanOnThePartThatCarriedThePlayer) {
+    engine->Scenes().LoadScene("scenes/Init.json");
+    Open(TwoPartLevel());
+    PlayerRunRecorder recorder(*engine);
+    EXPECT_EQ(recorder.Outcome(), (nlohmann::json{{"result", "running"}, {"cause", nullptr},
+                                                  {"roadPart", nullptr}, {"seconds", nullptr}}));
+    StartRun();
+    while (BaseZ() < 23) Frame();
+    EXPECT_EQ(recorder.Outcome()["roadPart"], "Road1");
+
+    // No obstacle stands here: the cause is the sequence that ran, not a guess from the place.
+    auto* controller = player->GetComponent<TolvarGames::GamePlay::Player::PlayerController>();
+    const double when = engine->GetTime().GameTime();
+    controller->OnBaseBallFail();
+    Frame(30);
+    const nlohmann::json outcome = recorder.Report()["outcome"];
+    EXPECT_EQ(outcome["result"], "failed");
+    EXPECT_EQ(outcome["cause"], "head");
+    EXPECT_EQ(outcome["roadPart"], "Road1");
+    EXPECT_DOUBLE_EQ(outcome["seconds"].get<double>(), when);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The player's sequences: running on the first input, the stair and bar failures with their timing,
 // the ragdoll failure and the win, and what each leaves of the player.
+#include <functional>
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
 #include "framework/events/EventManager.h"
@@ -7,6 +9,7 @@
 #include "gameplay/body/CharacterJointHelper.h"
 #include "gameplay/body/ILevelCamera.h"
 #include "gameplay/body/LocalConstantForce.h"
+#include "gameplay/body/PlayerEnding.h"
 #include "tests/gameplay/body/PlayerRigFixture.h"
 
 namespace bodytest {
@@ -137,6 +140,36 @@ TEST_F(PlayerSequencesTest, AWinEndsTheRunWithTheWinAnimation) {
     EXPECT_TRUE(animator->GetBool("Win"));
     EXPECT_FALSE(follower->Follow());
     EXPECT_TRUE(player->IsAlive());
+}
+
+TEST_F(PlayerSequencesTest, EachEndingRecordsItselfAndTheFirstOneStands) {
+    using TolvarGames::GamePlay::Player::PlayerEnding;
+    const std::pair<std::function<void()>, PlayerEnding> cases[] = {
+        {[this] { player->OnFailBar(); }, PlayerEnding::Bars},
+        {[this] { player->OnFailStair(); }, PlayerEnding::Stairs},
+        {[this] { player->OnBaseBallFail(); }, PlayerEnding::Head},
+        {[this] { player->OnLavaFail(); }, PlayerEnding::Lava},
+        {[this] { player->OnGameWon(); }, PlayerEnding::Won},
+    };
+    for (const auto& [sequence, ending] : cases) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        // A player enabled anew runs again.
+        player->GetSceneObject()->SetActive(false);
+        player->GetSceneObject()->SetActive(true);
+        follower->follow = true;
+        EXPECT_EQ(player->Ending(), PlayerEnding::Running);
+        Frame(3);
+        const double now = engine->GetTime().GameTime();
+        sequence();
+        EXPECT_EQ(player->Ending(), ending);
+        EXPECT_DOUBLE_EQ(player->EndingSeconds(), now);
+        Frame(3);
+        // Whatever runs after the ending does not rewrite it.
+        player->OnGameWon();
+        player->OnLavaFail();
+        EXPECT_EQ(player->Ending(), ending);
+        EXPECT_DOUBLE_EQ(player->EndingSeconds(), now);
+    }
 }
 
 }  // namespace

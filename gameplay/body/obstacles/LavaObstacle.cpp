@@ -1,0 +1,31 @@
+#include "gameplay/body/obstacles/LavaObstacle.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "gameplay/body/BodyController.h"
+
+namespace TolvarGames::GamePlay::Obstacles {
+
+void LavaObstacle::OnEnable() {
+    bodyController = engine::FindFirstObjectOfType<Player::Body::BodyController>();
+}
+
+void LavaObstacle::OnPhysicsStep() {
+    if (!inLava) return;
+    timeInLava += engine::Time::Get().PhysicsStepSeconds();
+    if (timeInLava <= timeInterval) return;
+    timeInLava = 0;
+    // The level places the player after its road, so the body may have come after this enabling.
+    if (!bodyController) bodyController = engine::FindFirstObjectOfType<Player::Body::BodyController>();
+    if (auto* body = bodyController.Get()) body->HitAllBody();
+}
+
+void LavaObstacle::OnTriggerStay(engine::Collider&) {
+    inLava = true;
+}
+
+void LavaObstacle::OnTriggerExit(engine::Collider&) {
+    inLava = false;
+}
+
+}  // namespace TolvarGames::GamePlay::Obstacles

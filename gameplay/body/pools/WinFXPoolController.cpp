@@ -1,0 +1,9 @@
+#include "gameplay/body/pools/WinFXPoolController.h"
+
+namespace TolvarGames::GamePlay::Pools {
+
+engine::Transform* WinFXPoolController::SetWinFx(engine::Vec3 position, engine::Quat rotation) {
+    return Spawn(winFXPrefab, position, rotation);
+}
+
+}  // namespace TolvarGames::GamePlay::Pools

@@ -1,0 +1,27 @@
+#include "gameplay/road/PlayerLevelEndMovementController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "gameplay/body/BodyController.h"
+#include "gameplay/body/PlayerController.h"
+
+namespace TolvarGames::GamePlay::Road {
+
+void PlayerLevelEndMovementController::OnControlTaken(PlayerRoadFollower&) {
+    bodyController = engine::FindFirstObjectOfType<Player::Body::BodyController>();
+}
+
+void PlayerLevelEndMovementController::AfterSteering() {
+    // The timer runs only in control and carries over between controls.
+    timeInLava += engine::Time::Get().PhysicsStepSeconds();
+    if (timeInLava <= timeInterval) return;
+    timeInLava = 0;
+    if (auto* body = bodyController.Get()) body->HitAllBody();
+}
+
+void PlayerLevelEndMovementController::OnGameWon() {
+    if (auto* controller = PlayerControllerOf()) controller->OnGameWon();
+    ReleaseControl();
+}
+
+}  // namespace TolvarGames::GamePlay::Road
