@@ -88,8 +88,10 @@ std::optional<float> AutoplayPlayer::SteeringMove() {
     const engine::Transform& frame = *marker->GetTransform();
     const engine::Vec3 base = frame.InverseTransformPoint(player->BaseCharacter()->Position());
 
-    std::vector<CollectableAhead> ahead;
-    std::vector<float> offsets;
+    std::vector<CollectableAhead>& ahead = ahead_;
+    std::vector<float>& offsets = offsets_;
+    ahead.clear();
+    offsets.clear();
     for (const CollectableTally::Item& item : tally_.Items()) {
         if (!CollectableTally::Available(item)) continue;
         const engine::Vec3 local = frame.InverseTransformPoint(item.collectable->GetTransform()->Position());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
@@ -44,6 +45,16 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     impl_->sdlStarted = true;
+    // With no display SDL falls back to its off-screen driver on its own, and the window would be
+    // drawn where nobody sees it: that is only wanted when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && std::string_view(driver) == "offscreen" && !(wanted && std::string_view(wanted) == "offscreen")) {
+        if (error)
+            *error = "there is no display to show it on; run with --headless, or set "
+                     "SDL_VIDEODRIVER=offscreen to draw without a display";
+        return false;
+    }
     // Without controller support the game still runs; haptics just stay quiet.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("No game controller support: ") + SDL_GetError());
