@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -126,15 +127,23 @@ struct LayerFilter : btOverlapFilterCallback {
 // after it, against the poses the step wrote back.
 struct TriggerAwareDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
-    bool triggerPass = false;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        // Triggers and static colliders rest (see SettleTopology), so the library's own test, which
-        // skips two resting objects, would miss a trigger on a body passing a wall.
-        if (triggerPass) return a->checkCollideWith(b) && b->checkCollideWith(a);
         if (IsTriggerObject(a) || IsTriggerObject(b)) return false;
         return btCollisionDispatcher::needsCollision(a, b);
     }
 };
+
+// Whether two convex shapes touch or overlap. A trigger needs no contact points, so this is one
+// distance query between the shapes' cores (a sphere's centre, a capsule's segment, a box shrunk
+// by its margin), compared with the margins that round them; overlapping cores touch.
+bool ConvexShapesTouch(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                       const btTransform& poseB) {
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
+    if (!btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess.fuzzyZero() ? btVector3(1, 0, 0) : guess, result))
+        return true;  // the cores overlap (or the query gave up on shapes that barely touch)
+    return result.distance <= a.getMargin() + b.getMargin();
+}
 
 }  // namespace
 
@@ -153,7 +162,6 @@ struct NativeWorld {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
     btGhostPairCallback ghostPairs;  // keeps each trigger's own list of broadphase pairs
-    btManifoldArray manifolds;       // kept between steps, so reading contacts allocates nothing
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -538,7 +546,7 @@ void PhysicsWorld::SettleTopology() {
                 collider->childIndex_ = -2;  // placed by the rebuild below
             } else {
                 if (collider->IsTrigger())
-                    native.object = std::make_unique<btPairCachingGhostObject>();
+                    native.object = std::make_unique<btGhostObject>();
                 else
                     native.object = std::make_unique<btCollisionObject>();
                 native.object->setCollisionShape(native.shape.get());
@@ -787,45 +795,41 @@ void PhysicsWorld::UpdateTriggers() {
     }
     native_->broadphase.calculateOverlappingPairs(&native_->dispatcher);
 
-    // Contacts of each trigger's pairs; the pair's algorithm and manifolds persist between steps.
+    // Each pair the broadphase keeps for a trigger, tested collider by collider: bounds first,
+    // then the shapes.
     scratch_.clear();
-    native_->dispatcher.triggerPass = true;
     for (Collider* trigger : colliders_) {
         if (!trigger->IsTrigger() || !trigger->native_->inWorld) continue;
-        auto& ghost = static_cast<btPairCachingGhostObject&>(*trigger->native_->object);
-        btHashedOverlappingPairCache& cache = *ghost.getOverlappingPairCache();
-        if (cache.getNumOverlappingPairs() == 0) continue;
-        btBroadphasePairArray& pairs = cache.getOverlappingPairArray();
-        // Only this step's contacts count: a point kept from the last step may belong to a shape
-        // that has shrunk since.
-        for (int p = 0; p < pairs.size(); ++p) {
-            if (!pairs[p].m_algorithm) continue;
-            native_->manifolds.resize(0);
-            pairs[p].m_algorithm->getAllContactManifolds(native_->manifolds);
-            for (int m = 0; m < native_->manifolds.size(); ++m) native_->manifolds[m]->clearManifold();
-        }
-        native_->dispatcher.dispatchAllCollisionPairs(&cache, world.getDispatchInfo(), &native_->dispatcher);
+        auto& ghost = static_cast<btGhostObject&>(*trigger->native_->object);
+        const int count = ghost.getNumOverlappingObjects();
+        if (count == 0 || !trigger->native_->shape->isConvex()) continue;
+        const auto& triggerShape = static_cast<const btConvexShape&>(*trigger->native_->shape);
+        const btTransform& triggerPose = ghost.getWorldTransform();
+        btVector3 triggerMin, triggerMax;
+        triggerShape.getAabb(triggerPose, triggerMin, triggerMax);
         const int triggerLayer = trigger->GetSceneObject()->Layer();
-        for (int p = 0; p < pairs.size(); ++p) {
-            if (!pairs[p].m_algorithm) continue;
-            native_->manifolds.resize(0);
-            pairs[p].m_algorithm->getAllContactManifolds(native_->manifolds);
-            for (int m = 0; m < native_->manifolds.size(); ++m) {
-                const btPersistentManifold& manifold = *native_->manifolds[m];
-                const bool triggerFirst = manifold.getBody0() == &ghost;
-                const btCollisionObject& other = *(triggerFirst ? manifold.getBody1() : manifold.getBody0());
-                for (int c = 0; c < manifold.getNumContacts(); ++c) {
-                    const btManifoldPoint& point = manifold.getContactPoint(c);
-                    if (point.getDistance() > 0) continue;
-                    Collider* hit = ColliderOf(other, triggerFirst ? point.m_index1 : point.m_index0);
-                    if (hit && LayersCollide(triggerLayer, hit->GetSceneObject()->Layer()))
-                        scratch_.push_back({trigger->InstanceId(), hit->InstanceId(), Ref<Collider>(trigger),
-                                            Ref<Collider>(hit)});
-                }
+        auto touch = [&](const btCollisionShape& shape, const btTransform& pose, Collider* hit) {
+            if (!hit || !shape.isConvex()) return;
+            btVector3 otherMin, otherMax;
+            shape.getAabb(pose, otherMin, otherMax);
+            if (!TestAabbAgainstAabb2(triggerMin, triggerMax, otherMin, otherMax)) return;
+            if (!LayersCollide(triggerLayer, hit->GetSceneObject()->Layer())) return;
+            if (!ConvexShapesTouch(triggerShape, triggerPose, static_cast<const btConvexShape&>(shape), pose)) return;
+            scratch_.push_back({trigger->InstanceId(), hit->InstanceId(), Ref<Collider>(trigger), Ref<Collider>(hit)});
+        };
+        for (int k = 0; k < count; ++k) {
+            const btCollisionObject& other = *ghost.getOverlappingObject(k);
+            const btCollisionShape& shape = *other.getCollisionShape();
+            if (shape.isCompound()) {
+                const auto& compound = static_cast<const btCompoundShape&>(shape);
+                for (int c = 0; c < compound.getNumChildShapes(); ++c)
+                    touch(*compound.getChildShape(c), other.getWorldTransform() * compound.getChildTransform(c),
+                          ColliderOf(other, c));
+            } else {
+                touch(shape, other.getWorldTransform(), ColliderOf(other, -1));
             }
         }
     }
-    native_->dispatcher.triggerPass = false;
 
     auto order = [](const TriggerPair& a, const TriggerPair& b) {
         return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;

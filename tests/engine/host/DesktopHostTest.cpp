@@ -85,8 +85,9 @@ TEST(DesktopHostPixels, WindowPointsBecomeDrawablePixelsWithYUp) {
 namespace {
 
 // With no display and no driver asked for, SDL would fall back to drawing off-screen on its own;
-// the window fails instead and says what to do.
-TEST_F(DesktopHostTest, WithoutADisplayTheWindowFailsAndPointsToHeadlessOrOffscreen) {
+// the window fails instead and names the driver that draws without a display (the executable
+// adds "try --headless").
+TEST_F(DesktopHostTest, WithoutADisplayTheWindowFailsAndPointsToTheOffscreenDriver) {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (std::getenv(variable)) GTEST_SKIP() << "this machine has a display";
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -96,7 +97,6 @@ TEST_F(DesktopHostTest, WithoutADisplayTheWindowFailsAndPointsToHeadlessOrOffscr
     const bool opened = desktop->Open(engine::DesktopOptions{}, &error);
     if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     EXPECT_FALSE(opened);
-    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
     EXPECT_NE(error.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << error;
 }
 
