@@ -176,8 +176,11 @@ std::optional<float> AutoplayPlayer::SteeringMove() {
 
     if (mode_ == AutoplayMode::Play && !CrossesDownTheMiddle(*controller)) {
         next_ = NextAhead(frame, base);
-        std::vector<CollectableAhead> ahead;
-        std::vector<float> offsets;
+        // Members, so that a steady frame allocates nothing.
+        std::vector<CollectableAhead>& ahead = ahead_;
+        std::vector<float>& offsets = offsets_;
+        ahead.clear();
+        offsets.clear();
         for (const CollectableTally::Item& item : tally_.Items()) {
             if (!CollectableTally::Available(item)) continue;
             const engine::Vec3 local = frame.InverseTransformPoint(item.collectable->GetTransform()->Position());

@@ -14,6 +14,7 @@
 // It decides at the end of each frame (after that frame's physics), so the next frame dispatches
 // the freshest move. Its pointer id differs from the mouse's, so a user may touch as well.
 #include <optional>
+#include <vector>
 
 #include "app/AutoplayTarget.h"
 #include "app/CollectableTally.h"
@@ -89,6 +90,9 @@ private:
     bool dragging_ = false;
     engine::Vec2 finger_{0, 0};
     std::optional<float> targetOffset_;
+    // The items ahead and their offsets, kept between frames so that steering allocates nothing.
+    std::vector<CollectableAhead> ahead_;
+    std::vector<float> offsets_;
 };
 
 }  // namespace puffrun

@@ -12,18 +12,28 @@
 // capsule, size, centre off the body's origin as a compound child), its lift, and its joint (anchor,
 // connected anchor, axes, the bones' turn when it was built and its limits as they are then: a
 // point-to-point joint when all are loose, otherwise a cone-twist joint); the gains of the followers;
-// gravity; the road parts' surface boxes (laid ahead as it goes, as the slice's are). Its bones meet
-// only the road. It replays one recorded cycle of the animated targets (as the followers see them,
-// before the step) and the base's axes, the base going on forward at the recorded speed; each step
-// is the followers' force and torque, the lifts, drag, one 0.02 s step without sub-steps, and the
-// poses read back. Left out: the triggers, the animator, the road controllers, and the body parts
-// with their handlers. Every Slice* case reports hipsLag, the mean distance of the hips from their
-// target over one run cycle after the timed loop, and hipsLagMax, the worst in it.
+// gravity; the road parts' surface boxes and enter trigger boxes, laid ahead as it goes and taken
+// away 5 s after the base has left a part, as the game's road parts destroy themselves, so both
+// worlds hold the same road. Its bones meet the road and the triggers. It replays one recorded
+// cycle of the animated targets (as the followers see them, before the step) and the base's axes,
+// the base going on forward at the recorded speed; each step is the followers' force and torque,
+// the lifts, drag, one 0.02 s step without sub-steps, the poses read back and the trigger contacts
+// read off the library's manifolds. Left out: the animator, the road controllers, the trigger
+// callbacks and the body parts with their handlers. Every Slice* case runs a fixed number of
+// steps and reports hipsLag, the mean distance of the hips from their target over one run cycle
+// after the timed loop, and hipsLagMax, the worst in it.
+// BM_SliceStepAgainstBareBullet runs both in one process, interleaved: rounds of kRoundSteps
+// steps of the game, then of the bare twin, each timed by the thread's CPU clock. It reports the
+// ratio of the game's step to the bare one as the median over the rounds (`ratio`) with the
+// smallest and largest round (`ratioMin`, `ratioMax`), and each side's median step in µs.
 // BM_SliceFrameLoop60fps runs the headless frame loop at 60 frames per second with 50 Hz physics and
 // reports how many simulated seconds it gets through per wall second.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,6 +69,9 @@ using TolvarGames::GamePlay::Player::Physics::PhysicallyTargetFollowing;
 using TolvarGames::GamePlay::Road::PlayerRoadFollower;
 
 constexpr float kRoadPartLength = 20;
+constexpr int kSteps = 3000;  // timed steps of every Slice* case
+// A road part goes this long after the player has left it (the road controller's release).
+constexpr float kPartLifetimeAfterLeaving = 5;
 
 // The player on the road, running. Road parts are laid ahead as it goes (the game destroys those
 // behind), so a benchmark may run as long as it likes.
@@ -181,14 +194,14 @@ void BM_SliceStep(benchmark::State& state) {
     RunFrames(state, slice, &Slice::PhysicsStep);
     ReportHipsLag(state, slice, &Slice::PhysicsStep, &Slice::HipsLag);
 }
-BENCHMARK(BM_SliceStep);
+BENCHMARK(BM_SliceStep)->Iterations(kSteps);
 
 void BM_SliceStepLimitedJoints(benchmark::State& state) {
     Slice slice(1.0 / 60.0, true);
     RunFrames(state, slice, &Slice::PhysicsStep);
     ReportHipsLag(state, slice, &Slice::PhysicsStep, &Slice::HipsLag);
 }
-BENCHMARK(BM_SliceStepLimitedJoints);
+BENCHMARK(BM_SliceStepLimitedJoints)->Iterations(kSteps);
 
 void BM_SliceFrameLoop60fps(benchmark::State& state) {
     Slice slice(1.0 / 60.0);
@@ -204,6 +217,7 @@ BENCHMARK(BM_SliceFrameLoop60fps)->UseRealTime();
 struct RecordedRun {
     engine::RagdollLayout layout;
     std::vector<engine::RagdollGround> roadPart;  // one Straight part's surface, from its origin
+    std::vector<engine::RagdollGround> roadPartTriggers;  // and its trigger boxes
     float nextPartZ = 0;
     size_t hips = 0;
     float positionalPerMass = 0, rotationalPerMass = 0;
@@ -239,8 +253,11 @@ struct RecordedRun {
         for (engine::Collider* collider : engine::FindObjectsOfType<engine::Collider>())
             if (isRoad(collider)) run.layout.ground.push_back(ReadGround(*collider, engine::Vec3(0)));
         const engine::Vec3 partOrigin = slice.LastRoadPart()->GetTransform()->Position();
-        for (engine::Collider* collider : slice.LastRoadPart()->GetComponentsInChildren<engine::Collider>())
+        for (engine::Collider* collider : slice.LastRoadPart()->GetComponentsInChildren<engine::Collider>()) {
             if (isRoad(collider)) run.roadPart.push_back(ReadGround(*collider, partOrigin));
+            if (collider->IsTrigger() && collider->Shape().kind == engine::ColliderShape::Kind::Box)
+                run.roadPartTriggers.push_back(ReadGround(*collider, partOrigin));
+        }
         run.nextPartZ = slice.NextPartZ();
 
         const engine::Transform& base = *slice.Follower().BaseCharacter();
@@ -325,13 +342,28 @@ public:
 
     bool NeedsRoad() const { return BasePosition().z > nextPartZ_ - 2 * kRoadPartLength; }
     void LayRoadPart() {
+        LaidPart part{nextPartZ_ + kRoadPartLength, {}, {}};
         for (engine::RagdollGround ground : run_.roadPart) {
             ground.centre.z += nextPartZ_;
-            ragdoll_.AddGround(ground);
+            part.ground.push_back(ragdoll_.AddGround(ground));
         }
+        for (engine::RagdollGround box : run_.roadPartTriggers) {
+            box.centre.z += nextPartZ_;
+            part.triggers.push_back(ragdoll_.AddTrigger(box));
+        }
+        parts_.push_back(std::move(part));
         nextPartZ_ += kRoadPartLength;
     }
+    size_t RoadParts() const { return parts_.size(); }
+    int TriggerContacts() const { return ragdoll_.TriggerContacts(); }
     void Step() {
+        // The part left behind longest ago goes, as the game's does.
+        const float speed = run_.forwardPerStep / kStep;
+        if (!parts_.empty() && BasePosition().z > parts_.front().endZ + kPartLifetimeAfterLeaving * speed) {
+            for (size_t ground : parts_.front().ground) ragdoll_.RemoveGround(ground);
+            for (size_t trigger : parts_.front().triggers) ragdoll_.RemoveTrigger(trigger);
+            parts_.pop_front();
+        }
         const size_t frame = step_ % run_.positions.size();
         const engine::Vec3 base = BasePosition();
         for (size_t i = 0; i < positions_.size(); ++i) positions_[i] = base + run_.positions[frame][i];
@@ -351,8 +383,14 @@ private:
         return run_.baseStart + engine::Vec3(0, 0, run_.forwardPerStep * static_cast<float>(step_));
     }
 
+    struct LaidPart {
+        float endZ;
+        std::vector<size_t> ground, triggers;
+    };
+
     const RecordedRun& run_;
     engine::BulletRagdoll ragdoll_;
+    std::deque<LaidPart> parts_;  // the parts the bare world holds, oldest first
     float nextPartZ_;
     std::vector<engine::Vec3> positions_;
     uint64_t step_ = 0;
@@ -377,6 +415,60 @@ void BM_SliceStepBareBullet(benchmark::State& state) {
     }
     ReportHipsLag(state, bare, &BareRun::Step, &BareRun::HipsLag);
 }
-BENCHMARK(BM_SliceStepBareBullet)->Arg(0)->Arg(1);
+BENCHMARK(BM_SliceStepBareBullet)->Arg(0)->Arg(1)->Iterations(kSteps);
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+// The game's step against its bare twin, interleaved round by round in one process.
+void BM_SliceStepAgainstBareBullet(benchmark::State& state) {
+    constexpr int kRoundSteps = 300;
+    const RecordedRun run = RecordedRun::FromSlice(30, false);
+    BareRun bare(run);
+    for (int i = 0; i < 80; ++i) {
+        if (bare.NeedsRoad()) bare.LayRoadPart();
+        bare.Step();
+    }
+    Slice slice(1.0 / 60.0);
+    std::vector<double> game, bareSteps, ratios;
+    int contacts = 0;
+    for (auto _ : state) {
+        double gameSeconds = 0, bareSeconds = 0;
+        for (int i = 0; i < kRoundSteps; ++i) {
+            if (slice.NeedsRoad()) slice.LayRoadPart();
+            const double start = ThreadSeconds();
+            slice.PhysicsStep();
+            gameSeconds += ThreadSeconds() - start;
+        }
+        for (int i = 0; i < kRoundSteps; ++i) {
+            if (bare.NeedsRoad()) bare.LayRoadPart();
+            const double start = ThreadSeconds();
+            bare.Step();
+            bareSeconds += ThreadSeconds() - start;
+            contacts += bare.TriggerContacts();
+        }
+        game.push_back(gameSeconds / kRoundSteps);
+        bareSteps.push_back(bareSeconds / kRoundSteps);
+        ratios.push_back(gameSeconds / bareSeconds);
+    }
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratioMin"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratioMax"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["gameStepUs"] = 1e6 * Median(game);
+    state.counters["bareStepUs"] = 1e6 * Median(bareSteps);
+    state.counters["gameColliders"] = static_cast<double>(engine::PhysicsWorld::Get().ColliderCount());
+    state.counters["bareRoadParts"] = static_cast<double>(bare.RoadParts());
+    state.counters["bareTriggerContacts"] = contacts;
+}
+BENCHMARK(BM_SliceStepAgainstBareBullet)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

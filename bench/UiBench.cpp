@@ -1,11 +1,14 @@
 // The UI and the renderer: hit-testing 200 UI elements, and the demo scene's steady frame drawn
-// off-screen (draw calls, UI draw calls, heap allocations per frame).
+// off-screen (wall time per frame, draw calls, UI draw calls, heap allocations per frame, and the
+// cores it kept busy: the CPU time of all threads, the rasteriser's included, over wall time).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchEngine.h"
+#include "bench/CpuUse.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -68,7 +71,12 @@ void BM_UiDemoFrameOffscreen(benchmark::State& state) {
     engine.Scenes().LoadScene("demo/Demo.json");
     for (int i = 0; i < 30; ++i) desktop.Step(1.0 / 60.0);  // warm: atlas, glyphs, buffers
     const uint64_t before = bench::AllocationCount();
+    const double cpuBefore = bench::ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     for (auto _ : state) desktop.Step(1.0 / 60.0);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    state.counters["coresBusy"] = (bench::ProcessCpuSeconds() - cpuBefore) / wall;
+    state.counters["coresAllowed"] = bench::AllowedCores();
     const auto& stats = desktop.GetRenderer()->LastStats();
     state.counters["allocs/frame"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
@@ -76,7 +84,7 @@ void BM_UiDemoFrameOffscreen(benchmark::State& state) {
     state.counters["uiDrawCalls"] = stats.uiDrawCalls;
     desktop.End();
 }
-BENCHMARK(BM_UiDemoFrameOffscreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UiDemoFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same scene headless: no renderer exists, so a frame is the game's work and the UI layout.
 void BM_UiDemoFrameHeadless(benchmark::State& state) {

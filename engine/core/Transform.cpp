@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -51,22 +52,24 @@ void Transform::Refresh() const {
     dirty_ = false;
 }
 
-void Transform::SetLocalPosition(const Vec3& position) {
-    localPosition_ = position;
+void Transform::LocalChanged() {
     dirty_ = false;
     MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& position) {
+    localPosition_ = position;
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quat& rotation) {
     localRotation_ = glm::normalize(rotation);
-    dirty_ = false;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const Vec3& scale) {
     localScale_ = scale;
-    dirty_ = false;
-    MarkDirty();
+    LocalChanged();
 }
 
 Vec3 Transform::LocalEulerAngles() const {
@@ -82,7 +85,7 @@ const Mat4& Transform::LocalToWorldMatrix() const {
 }
 
 Mat4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    return glm::affineInverse(LocalToWorldMatrix());
 }
 
 Vec3 Transform::Position() const {
@@ -95,17 +98,15 @@ Quat Transform::Rotation() const {
 }
 
 void Transform::SetPosition(const Vec3& position) {
-    if (const Transform* parent = Parent())
-        SetLocalPosition(parent->InverseTransformPoint(position));
-    else
-        SetLocalPosition(position);
+    const Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    LocalChanged();
 }
 
 void Transform::SetRotation(const Quat& rotation) {
-    if (const Transform* parent = Parent())
-        SetLocalRotation(glm::inverse(parent->Rotation()) * rotation);
-    else
-        SetLocalRotation(rotation);
+    const Transform* parent = Parent();
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    LocalChanged();
 }
 
 Vec3 Transform::EulerAngles() const {
@@ -116,8 +117,11 @@ void Transform::SetEulerAngles(const Vec3& degrees) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
-    SetRotation(rotation);
-    SetPosition(position);
+    // Both local values first, then one walk of the subtree.
+    const Transform* parent = Parent();
+    localRotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    LocalChanged();
 }
 
 void Transform::SetWorldValues(const Vec3& position, const Quat& rotation, const Vec3& worldScale) {
@@ -127,9 +131,8 @@ void Transform::SetWorldValues(const Vec3& position, const Quat& rotation, const
         for (int i = 0; i < 3; ++i)
             if (parentScale[i] != 0) scale[i] /= parentScale[i];
     }
-    SetLocalScale(scale);
-    SetRotation(rotation);
-    SetPosition(position);
+    localScale_ = scale;
+    SetPositionAndRotation(position, rotation);
 }
 
 Vec3 Transform::LossyScale() const {
@@ -152,7 +155,9 @@ Vec3 Transform::TransformPoint(const Vec3& point) const {
     return Vec3(LocalToWorldMatrix() * Vec4(point, 1));
 }
 Vec3 Transform::InverseTransformPoint(const Vec3& point) const {
-    return Vec3(WorldToLocalMatrix() * Vec4(point, 1));
+    // The world matrix is affine: undo the translation, then the 3x3 part.
+    const Mat4& m = LocalToWorldMatrix();
+    return glm::inverse(glm::mat3(m)) * (point - Vec3(m[3]));
 }
 Vec3 Transform::TransformDirection(const Vec3& direction) const {
     return Rotation() * direction;
@@ -164,7 +169,7 @@ Vec3 Transform::TransformVector(const Vec3& vector) const {
     return Vec3(LocalToWorldMatrix() * Vec4(vector, 0));
 }
 Vec3 Transform::InverseTransformVector(const Vec3& vector) const {
-    return Vec3(WorldToLocalMatrix() * Vec4(vector, 0));
+    return glm::inverse(glm::mat3(LocalToWorldMatrix())) * vector;
 }
 
 void Transform::Translate(const Vec3& offset, bool inWorldSpace) {

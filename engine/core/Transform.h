@@ -80,6 +80,8 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
     void Refresh() const;
+    // After a local value changed: this transform and its subtree need their world matrices anew.
+    void LocalChanged();
 };
 
 // Euler angles in degrees (Z, then X, then Y) to a rotation, and back (each angle in 0..360).

@@ -1,18 +1,21 @@
 #include "engine/host/DesktopHost.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RumbleHapticsBackend.h"
+#include "engine/host/SdlLibrary.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
 
 struct DesktopHost::Impl {
+    const SdlLibrary* sdl = nullptr;  // loaded by Open
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<GlRenderer> renderer;
@@ -27,39 +30,57 @@ struct DesktopHost::Impl {
 DesktopHost::DesktopHost(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
 
 DesktopHost::~DesktopHost() {
+    const SdlLibrary* sdl = impl_->sdl;
     if (hook_) engine_.RemoveFrameHook(hook_);
     DetachController();
     impl_->renderer.reset();
-    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
-    if (impl_->window) SDL_DestroyWindow(impl_->window);
-    if (impl_->sdlStarted) SDL_Quit();
+    if (impl_->context) sdl->SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) sdl->SDL_DestroyWindow(impl_->window);
+    if (impl_->sdlStarted) sdl->SDL_Quit();
 }
 
 bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
+    constexpr const char* kNoDisplay = "there is no display; SDL_VIDEODRIVER=offscreen draws without one";
+    // Nothing to show a window on and no driver named: say so before SDL probes every driver
+    // (and prints its own complaints on the way).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        if (error) *error = kNoDisplay;
+        return false;
+    }
+    const SdlLibrary* sdl = impl_->sdl = LoadSdlLibrary(error);
+    if (!sdl) return false;
     auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + SDL_GetError();
+        if (error) *error = what + ": " + sdl->SDL_GetError();
         return false;
     };
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+    sdl->SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl->SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (sdl->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
     impl_->sdlStarted = true;
+    // When the display cannot be reached SDL falls back to its off-screen driver on its own, and
+    // the window would be drawn where nobody sees it: that is only wanted when asked for.
+    const char* driver = sdl->SDL_GetCurrentVideoDriver();
+    const char* wanted = sdl->SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && std::string_view(driver) == "offscreen" && !(wanted && std::string_view(wanted) == "offscreen")) {
+        if (error) *error = kNoDisplay;
+        return false;
+    }
     // Without controller support the game still runs; haptics just stay quiet.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Warning(std::string("No game controller support: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (sdl->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("No game controller support: ") + sdl->SDL_GetError());
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl->SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl->SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     impl_->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        sdl->SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl_->window) return fail("cannot open the window");
-    impl_->context = SDL_GL_CreateContext(impl_->window);
+    impl_->context = sdl->SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) return fail("cannot create an OpenGL 3.3 context");
-    SDL_GL_MakeCurrent(impl_->window, impl_->context);
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    sdl->SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    if (options.vsync && sdl->SDL_GL_SetSwapInterval(-1) != 0) sdl->SDL_GL_SetSwapInterval(1);
     try {
         impl_->renderer = std::make_unique<GlRenderer>(engine_);
     } catch (const std::exception& problem) {
@@ -69,7 +90,7 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     UpdateScreenSize();
     hook_ = engine_.AddFrameHook(FramePhase::Render, [this] {
         impl_->renderer->Render(impl_->drawableWidth, impl_->drawableHeight);
-        SDL_GL_SwapWindow(impl_->window);
+        impl_->sdl->SDL_GL_SwapWindow(impl_->window);
     });
     return true;
 }
@@ -87,8 +108,9 @@ bool DesktopHost::SaveScreenshot(const std::string& file, std::string* error) co
 }
 
 void DesktopHost::UpdateScreenSize() {
-    SDL_GL_GetDrawableSize(impl_->window, &impl_->drawableWidth, &impl_->drawableHeight);
-    SDL_GetWindowSize(impl_->window, &impl_->windowWidth, &impl_->windowHeight);
+    const SdlLibrary* sdl = impl_->sdl;
+    sdl->SDL_GL_GetDrawableSize(impl_->window, &impl_->drawableWidth, &impl_->drawableHeight);
+    sdl->SDL_GetWindowSize(impl_->window, &impl_->windowWidth, &impl_->windowHeight);
     engine_.GetApplication().SetScreenSize(impl_->drawableWidth, impl_->drawableHeight);
 }
 
@@ -128,33 +150,36 @@ void DesktopHost::Handle(WindowSignal signal) {
 }
 
 void DesktopHost::AttachController(int deviceIndex) {
+    const SdlLibrary* sdl = impl_->sdl;
     if (impl_->controller) return;
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController* controller = sdl->SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
-    if (!SDL_GameControllerHasRumble(controller)) {
-        SDL_GameControllerClose(controller);
+    if (!sdl->SDL_GameControllerHasRumble(controller)) {
+        sdl->SDL_GameControllerClose(controller);
         return;
     }
     impl_->controller = controller;
-    impl_->controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    impl_->controllerId = sdl->SDL_JoystickInstanceID(sdl->SDL_GameControllerGetJoystick(controller));
     engine_.Service<Haptics>().SetBackend(
-        std::make_unique<RumbleHapticsBackend>([controller](const Rumble& rumble) {
+        std::make_unique<RumbleHapticsBackend>([sdl, controller](const Rumble& rumble) {
             const auto strength = static_cast<Uint16>(std::clamp(rumble.strength, 0.0f, 1.0f) * 0xFFFF);
-            return SDL_GameControllerRumble(controller, strength, strength,
+            return sdl->SDL_GameControllerRumble(controller, strength, strength,
                                             static_cast<Uint32>(rumble.seconds * 1000)) == 0;
         }));
-    Log::Info(std::string("Haptics play on the controller '") + SDL_GameControllerName(controller) + "'");
+    Log::Info(std::string("Haptics play on the controller '") + sdl->SDL_GameControllerName(controller) + "'");
 }
 
 void DesktopHost::DetachController() {
     if (!impl_->controller) return;
     engine_.Service<Haptics>().ResetBackend();
-    SDL_GameControllerClose(impl_->controller);
+    impl_->sdl->SDL_GameControllerClose(impl_->controller);
     impl_->controller = nullptr;
     impl_->controllerId = -1;
 }
 
 void DesktopHost::PollEvents() {
+    const SdlLibrary* sdl = impl_->sdl;
+    if (!sdl) return;  // no window was opened
     Input& input = engine_.GetInput();
     auto toPixels = [&](float x, float y) {
         return WindowToPixels(
@@ -166,7 +191,7 @@ void DesktopHost::PollEvents() {
                     (1 - y) * static_cast<float>(impl_->drawableHeight));
     };
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl->SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_CONTROLLERDEVICEADDED:
                 AttachController(event.cdevice.which);
@@ -202,8 +227,8 @@ void DesktopHost::PollEvents() {
                 if (event.key.repeat) break;
                 if (event.key.keysym.sym == SDLK_ESCAPE) Handle(WindowSignal::EscapePressed);
                 if (event.key.keysym.sym == SDLK_F11) {
-                    bool full = SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    bool full = sdl->SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    sdl->SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     UpdateScreenSize();
                 }
                 break;
@@ -260,7 +285,7 @@ RunStats DesktopHost::Run(const RunLimits& limits, const volatile bool* stop) {
         if (minimised_) {
             // Nothing to show: wait for the window to come back without spinning.
             PollEvents();
-            SDL_Delay(50);
+            impl_->sdl->SDL_Delay(50);
             last = Clock::now();
             continue;
         }

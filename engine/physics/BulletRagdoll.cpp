@@ -23,6 +23,14 @@ constexpr float kFreeLimit = 170;  // degrees; all limits at or above it make a 
 // Bones are in one group that meets only the ground, unless the layout lets them touch.
 constexpr int kBoneGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kGroundGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kTriggerMark = 1;  // user index of a trigger box
+
+// A static box (ground or trigger) with its shape.
+struct StaticBox {
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+};
 
 std::unique_ptr<btConvexShape> MakeShape(const RagdollBone& bone) {
     if (bone.sphere) return std::make_unique<btSphereShape>(bone.radius);
@@ -59,13 +67,39 @@ struct BulletRagdollState {
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
-    std::vector<std::unique_ptr<btCollisionObject>> ground;
+    std::vector<StaticBox> boxes;  // ground and triggers; a removed one stays as an empty slot
     std::vector<RagdollBone> bones;
 
     ~BulletRagdollState() {
         for (auto& joint : joints) world.removeConstraint(joint.get());
         for (auto& body : bodies) world.removeRigidBody(body.get());
-        for (auto& object : ground) world.removeCollisionObject(object.get());
+        for (auto& box : boxes)
+            if (box.object) world.removeCollisionObject(box.object.get());
+    }
+
+    size_t AddBox(const RagdollGround& ground, bool trigger) {
+        const Vec3 half = glm::max(ground.size * 0.5f, Vec3(1e-4f));
+        StaticBox box{std::make_unique<btBoxShape>(ToBt(half)), std::make_unique<btCollisionObject>()};
+        box.shape->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z))));
+        box.object->setCollisionShape(box.shape.get());
+        box.object->setWorldTransform(Pose(ground.centre, ground.rotation));
+        box.object->setActivationState(ISLAND_SLEEPING);  // never moves: its bounds stay as they are
+        if (trigger) {
+            box.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            box.object->setUserIndex(kTriggerMark);
+            world.addCollisionObject(box.object.get(), kTriggerGroup, kBoneGroup);
+        } else {
+            box.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            world.addCollisionObject(box.object.get(), kGroundGroup, btBroadphaseProxy::AllFilter ^ kGroundGroup);
+        }
+        boxes.push_back(std::move(box));
+        return boxes.size() - 1;
+    }
+    void RemoveBox(size_t index) {
+        if (index >= boxes.size() || !boxes[index].object) return;
+        world.removeCollisionObject(boxes[index].object.get());
+        boxes[index] = StaticBox{};
     }
 };
 
@@ -74,7 +108,7 @@ BulletRagdoll::BulletRagdoll(const RagdollLayout& layout) : state_(std::make_uni
     s.bones = layout.bones;
     s.world.setGravity(ToBt(layout.gravity));
     s.world.setForceUpdateAllAabbs(false);  // the ground never moves
-    const int boneMask = layout.bonesCollide ? btBroadphaseProxy::AllFilter : kGroundGroup;
+    const int boneMask = layout.bonesCollide ? btBroadphaseProxy::AllFilter : kGroundGroup | kTriggerGroup;
     for (const RagdollBone& bone : layout.bones) {
         auto shape = MakeShape(bone);
         btCollisionShape* bodyShape = shape.get();
@@ -149,18 +183,20 @@ BulletRagdoll::BulletRagdoll(const RagdollLayout& layout) : state_(std::make_uni
 
 BulletRagdoll::~BulletRagdoll() = default;
 
-void BulletRagdoll::AddGround(const RagdollGround& ground) {
-    auto& s = *state_;
-    const Vec3 half = glm::max(ground.size * 0.5f, Vec3(1e-4f));
-    auto box = std::make_unique<btBoxShape>(ToBt(half));
-    box->setMargin(std::min(0.04f, std::min(half.x, std::min(half.y, half.z))));
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(box.get());
-    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    object->setWorldTransform(Pose(ground.centre, ground.rotation));
-    s.world.addCollisionObject(object.get(), kGroundGroup, btBroadphaseProxy::AllFilter ^ kGroundGroup);
-    s.shapes.push_back(std::move(box));
-    s.ground.push_back(std::move(object));
+size_t BulletRagdoll::AddGround(const RagdollGround& ground) {
+    return state_->AddBox(ground, false);
+}
+
+void BulletRagdoll::RemoveGround(size_t ground) {
+    state_->RemoveBox(ground);
+}
+
+size_t BulletRagdoll::AddTrigger(const RagdollGround& box) {
+    return state_->AddBox(box, true);
+}
+
+void BulletRagdoll::RemoveTrigger(size_t trigger) {
+    state_->RemoveBox(trigger);
 }
 
 void BulletRagdoll::Step(const std::vector<Vec3>& targetPositions, const std::vector<Quat>& targetRotations,
@@ -188,6 +224,19 @@ void BulletRagdoll::Step(const std::vector<Vec3>& targetPositions, const std::ve
         body.setAngularVelocity(body.getAngularVelocity() / (1 + bone.angularDrag * seconds));
     }
     s.world.stepSimulation(seconds, 0, seconds);
+    // The step's own narrow phase found the trigger contacts; count the touching pairs.
+    triggerContacts_ = 0;
+    btDispatcher& dispatcher = *s.world.getDispatcher();
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        if (manifold.getBody0()->getUserIndex() != kTriggerMark && manifold.getBody1()->getUserIndex() != kTriggerMark)
+            continue;
+        for (int c = 0; c < manifold.getNumContacts(); ++c)
+            if (manifold.getContactPoint(c).getDistance() <= 0) {
+                ++triggerContacts_;
+                break;
+            }
+    }
     for (size_t i = 0; i < s.bodies.size(); ++i) {
         const btTransform& pose = s.bodies[i]->getWorldTransform();
         positions_[i] = FromBt(pose.getOrigin());

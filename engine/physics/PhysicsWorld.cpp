@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -100,31 +102,48 @@ Rigidbody* FindBody(Collider& collider) {
     return nullptr;
 }
 
-// Reports which children of a compound touch the trigger.
-struct TouchCollector : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* trigger = nullptr;
-    std::vector<int>* touched = nullptr;
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int indexA,
-                             const btCollisionObjectWrapper*, int, int indexB) override {
-        if (point.getDistance() > 0) return 0;
-        int index = a->getCollisionObject() == trigger ? indexB : indexA;
-        if (std::find(touched->begin(), touched->end(), index) == touched->end()) touched->push_back(index);
-        return 0;
-    }
-};
+bool IsTriggerObject(const btCollisionObject* object) {
+    return object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+}
 
-// Keeps pairs of layers that do not collide apart in the broadphase.
+// Keeps pairs of layers that do not collide apart in the broadphase. A trigger's pairs are those it
+// may report (see PhysicsWorld::TriggerMayMeet); their layers are checked per collider once they
+// touch, since the colliders of one body may sit on different layers.
 struct LayerFilter : btOverlapFilterCallback {
     const LayerMatrix* layers = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
+        auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
+        if (IsTriggerObject(objectA)) return PhysicsWorld::TriggerMayMeet(*objectA, *objectB);
+        if (IsTriggerObject(objectB)) return PhysicsWorld::TriggerMayMeet(*objectB, *objectA);
         if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
             !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
             return false;
-        auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
-        auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
         return layers->Collide(objectA->getUserIndex(), objectB->getUserIndex());
     }
 };
+
+// Trigger pairs stay out of the simulation step (triggers never push anything) and are worked out
+// after it, against the poses the step wrote back.
+struct TriggerAwareDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (IsTriggerObject(a) || IsTriggerObject(b)) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Whether two convex shapes touch or overlap. A trigger needs no contact points, so this is one
+// distance query between the shapes' cores (a sphere's centre, a capsule's segment, a box shrunk
+// by its margin), compared with the margins that round them; overlapping cores touch.
+bool ConvexShapesTouch(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
+                       const btTransform& poseB) {
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
+    if (!btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess.fuzzyZero() ? btVector3(1, 0, 0) : guess, result))
+        return true;  // the cores overlap (or the query gave up on shapes that barely touch)
+    return result.distance <= a.getMargin() + b.getMargin();
+}
 
 }  // namespace
 
@@ -137,11 +156,12 @@ NativeJoint::~NativeJoint() = default;
 
 struct NativeWorld {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerAwareDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
+    btGhostPairCallback ghostPairs;  // keeps each trigger's own list of broadphase pairs
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -166,6 +186,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     native_ = std::make_unique<NativeWorld>();
     native_->filter.layers = &layers_;
     native_->world.getPairCache()->setOverlapFilterCallback(&native_->filter);
+    native_->world.getPairCache()->setInternalGhostPairCallback(&native_->ghostPairs);
     native_->world.setGravity(ToBt(gravity_));
     // Static colliders and triggers refresh their bounds when they move (see BeforeStep), so the
     // world need not recompute every one of them each step.
@@ -251,7 +272,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         collider->childIndex_ = -1;
     }
     for (Collider* collider : colliders_)
-        if (collider->body_ == &body) collider->body_ = nullptr;
+        if (collider->body_ == &body) {
+            collider->body_ = nullptr;
+            if (collider->IsTrigger() && collider->native_) ForgetTriggerPairs(*collider);
+        }
     body.colliders_.clear();
     native_->world.removeRigidBody(body.native_->body.get());
     delete body.native_;
@@ -497,7 +521,10 @@ void PhysicsWorld::SettleTopology() {
             bool inCompound = collider->childIndex_ >= 0 && collider->body_;
             if (holder && inCompound && collider->body_ == holder) continue;
             if (!holder && standsAlone) {
-                collider->body_ = body;
+                if (collider->body_ != body) {
+                    collider->body_ = body;
+                    ForgetTriggerPairs(*collider);  // it meets other things now
+                }
                 continue;
             }
             // Leave the old place.
@@ -518,7 +545,10 @@ void PhysicsWorld::SettleTopology() {
                 holder->native_->shapeDirty = true;
                 collider->childIndex_ = -2;  // placed by the rebuild below
             } else {
-                native.object = std::make_unique<btCollisionObject>();
+                if (collider->IsTrigger())
+                    native.object = std::make_unique<btGhostObject>();
+                else
+                    native.object = std::make_unique<btCollisionObject>();
                 native.object->setCollisionShape(native.shape.get());
                 native.object->setUserPointer(collider);
                 native.object->setUserIndex(collider->GetSceneObject()->Layer());
@@ -528,16 +558,21 @@ void PhysicsWorld::SettleTopology() {
                 btTransform pose = Pose(native.syncedPosition, native.syncedRotation);
                 pose.setOrigin(pose * ToBt(collider->Center() * native.scale));
                 native.object->setWorldTransform(pose);
+                // Resting: the world's step leaves its bounds alone; they are refreshed when it moves.
+                native.object->setActivationState(ISLAND_SLEEPING);
                 if (collider->IsTrigger()) {
-                    // Triggers are tested pair by pair after the step; they never collide.
-                    native.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                    // In the broadphase, which lists what may touch it; it never collides.
+                    native.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                    native_->world.addCollisionObject(native.object.get(), btBroadphaseProxy::SensorTrigger,
+                                                      btBroadphaseProxy::AllFilter);
                 } else {
                     native.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
                     native_->world.addCollisionObject(
                         native.object.get(), btBroadphaseProxy::StaticFilter,
                         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-                    native.inWorld = true;
                 }
+                native.inWorld = true;
             }
         }
         std::stable_sort(bodies_.begin(), bodies_.end(),
@@ -716,50 +751,86 @@ void PhysicsWorld::AfterStep() {
 
 // ---- triggers ----
 
+bool PhysicsWorld::TriggerMayMeet(const btCollisionObject& trigger, const btCollisionObject& other) {
+    if (IsTriggerObject(&other)) return false;
+    const auto* collider = static_cast<const Collider*>(trigger.getUserPointer());
+    if (other.getInternalType() == btCollisionObject::CO_RIGID_BODY)
+        return static_cast<const Rigidbody*>(other.getUserPointer()) != collider->body_;
+    // A static collider: met only by a trigger that moves with a body.
+    return collider->body_ != nullptr;
+}
+
+void PhysicsWorld::ForgetTriggerPairs(Collider& trigger) {
+    NativeCollider& native = *trigger.native_;
+    if (native.inWorld && native.object->getBroadphaseHandle())
+        native_->world.getPairCache()->removeOverlappingPairsContainingProxy(native.object->getBroadphaseHandle(),
+                                                                             &native_->dispatcher);
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
+    if (object.getInternalType() != btCollisionObject::CO_RIGID_BODY)
+        return static_cast<Collider*>(object.getUserPointer());
+    const auto& colliders = static_cast<Rigidbody*>(object.getUserPointer())->colliders_;
+    if (colliders.size() == 1) return colliders[0];
+    return childIndex >= 0 && childIndex < static_cast<int>(colliders.size()) ? colliders[childIndex] : nullptr;
+}
+
 void PhysicsWorld::UpdateTriggers() {
-    scratch_.clear();
-    std::vector<int> touched;
+    btDiscreteDynamicsWorld& world = native_->world;
+    // The broadphase as the step left the poses: bodies moved, and triggers with them.
+    for (Rigidbody* body : bodies_) world.updateSingleAabb(body->native_->body.get());
     for (Collider* trigger : colliders_) {
-        if (!trigger->IsTrigger()) continue;
+        if (!trigger->IsTrigger() || !trigger->native_->inWorld) continue;
         NativeCollider& native = *trigger->native_;
         Transform* transform = trigger->GetTransform();
-        btTransform pose = Pose(transform->Position(), transform->Rotation());
+        const Vec3 position = transform->Position();
+        const Quat rotation = transform->Rotation();
+        if (position == native.syncedPosition && rotation == native.syncedRotation) continue;
+        native.syncedPosition = position;
+        native.syncedRotation = rotation;
+        btTransform pose = Pose(position, rotation);
         pose.setOrigin(pose * ToBt(trigger->Center() * native.scale));
         native.object->setWorldTransform(pose);
+        world.updateSingleAabb(native.object.get());
+    }
+    native_->broadphase.calculateOverlappingPairs(&native_->dispatcher);
+
+    // Each pair the broadphase keeps for a trigger, tested collider by collider: bounds first,
+    // then the shapes.
+    scratch_.clear();
+    for (Collider* trigger : colliders_) {
+        if (!trigger->IsTrigger() || !trigger->native_->inWorld) continue;
+        auto& ghost = static_cast<btGhostObject&>(*trigger->native_->object);
+        const int count = ghost.getNumOverlappingObjects();
+        if (count == 0 || !trigger->native_->shape->isConvex()) continue;
+        const auto& triggerShape = static_cast<const btConvexShape&>(*trigger->native_->shape);
+        const btTransform& triggerPose = ghost.getWorldTransform();
         btVector3 triggerMin, triggerMax;
-        native.shape->getAabb(pose, triggerMin, triggerMax);
-        int triggerLayer = trigger->GetSceneObject()->Layer();
-        auto test = [&](btCollisionObject& other, auto&& colliderOf) {
+        triggerShape.getAabb(triggerPose, triggerMin, triggerMax);
+        const int triggerLayer = trigger->GetSceneObject()->Layer();
+        auto touch = [&](const btCollisionShape& shape, const btTransform& pose, Collider* hit) {
+            if (!hit || !shape.isConvex()) return;
             btVector3 otherMin, otherMax;
-            other.getCollisionShape()->getAabb(other.getWorldTransform(), otherMin, otherMax);
+            shape.getAabb(pose, otherMin, otherMax);
             if (!TestAabbAgainstAabb2(triggerMin, triggerMax, otherMin, otherMax)) return;
-            touched.clear();
-            TouchCollector collector;
-            collector.trigger = native.object.get();
-            collector.touched = &touched;
-            native_->world.contactPairTest(native.object.get(), &other, collector);
-            for (int index : touched)
-                if (Collider* hit = colliderOf(index);
-                    hit && LayersCollide(triggerLayer, hit->GetSceneObject()->Layer()))
-                    scratch_.push_back({trigger->InstanceId(), hit->InstanceId(), Ref<Collider>(trigger),
-                                        Ref<Collider>(hit)});
+            if (!LayersCollide(triggerLayer, hit->GetSceneObject()->Layer())) return;
+            if (!ConvexShapesTouch(triggerShape, triggerPose, static_cast<const btConvexShape&>(shape), pose)) return;
+            scratch_.push_back({trigger->InstanceId(), hit->InstanceId(), Ref<Collider>(trigger), Ref<Collider>(hit)});
         };
-        for (Rigidbody* body : bodies_) {
-            if (body->colliders_.empty() || body == trigger->body_) continue;
-            test(*body->native_->body, [&](int index) -> Collider* {
-                if (body->colliders_.size() == 1) return body->colliders_[0];
-                return index >= 0 && index < static_cast<int>(body->colliders_.size())
-                           ? body->colliders_[index]
-                           : nullptr;
-            });
-        }
-        if (trigger->body_) {
-            // A trigger that moves with a body also meets static colliders.
-            for (Collider* other : colliders_)
-                if (!other->IsTrigger() && !other->body_ && other->native_->inWorld)
-                    test(*other->native_->object, [&](int) { return other; });
+        for (int k = 0; k < count; ++k) {
+            const btCollisionObject& other = *ghost.getOverlappingObject(k);
+            const btCollisionShape& shape = *other.getCollisionShape();
+            if (shape.isCompound()) {
+                const auto& compound = static_cast<const btCompoundShape&>(shape);
+                for (int c = 0; c < compound.getNumChildShapes(); ++c)
+                    touch(*compound.getChildShape(c), other.getWorldTransform() * compound.getChildTransform(c),
+                          ColliderOf(other, c));
+            } else {
+                touch(shape, other.getWorldTransform(), ColliderOf(other, -1));
+            }
         }
     }
+
     auto order = [](const TriggerPair& a, const TriggerPair& b) {
         return a.triggerId != b.triggerId ? a.triggerId < b.triggerId : a.otherId < b.otherId;
     };
@@ -771,20 +842,20 @@ void PhysicsWorld::UpdateTriggers() {
                    scratch_.end());
     // Work out the events first, then switch to the new pairs, then deliver: callbacks may enable,
     // disable or destroy colliders, which edits pairs_.
-    std::vector<std::pair<TriggerEvent, TriggerPair>> events;
+    events_.clear();
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < scratch_.size()) {
         if (j == scratch_.size() || (i < pairs_.size() && order(pairs_[i], scratch_[j]))) {
-            events.emplace_back(TriggerEvent::Exit, pairs_[i++]);
+            events_.emplace_back(TriggerEvent::Exit, pairs_[i++]);
         } else if (i == pairs_.size() || order(scratch_[j], pairs_[i])) {
-            events.emplace_back(TriggerEvent::Enter, scratch_[j++]);
+            events_.emplace_back(TriggerEvent::Enter, scratch_[j++]);
         } else {
-            events.emplace_back(TriggerEvent::Stay, scratch_[j++]);
+            events_.emplace_back(TriggerEvent::Stay, scratch_[j++]);
             ++i;
         }
     }
     pairs_.swap(scratch_);
-    for (auto& [event, pair] : events) {
+    for (auto& [event, pair] : events_) {
         Collider* trigger = pair.trigger.Get();
         Collider* other = pair.other.Get();
         if (!trigger || !other || !trigger->native_ || !other->native_) continue;
@@ -811,13 +882,15 @@ void PhysicsWorld::Deliver(TriggerEvent event, Collider& trigger, Collider& othe
 }
 
 void PhysicsWorld::DeliverTo(TriggerEvent event, SceneObject& target, Collider& other) {
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(target.ComponentCount());
-    for (size_t i = 0; i < target.ComponentCount(); ++i) receivers.emplace_back(target.GetComponentAt(i));
+    // The receivers go on top of a list kept between steps, so that a delivery made from inside a
+    // callback (a collider disabled there ends its pairs at once) stacks above this one.
+    const size_t first = receivers_.size();
+    for (size_t i = 0; i < target.ComponentCount(); ++i) receivers_.emplace_back(target.GetComponentAt(i));
+    const size_t end = receivers_.size();
     static const char* names[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     Ref<Collider> otherRef(&other);
-    for (auto& receiver : receivers) {
-        Component* component = receiver.Get();
+    for (size_t r = first; r < end; ++r) {
+        Component* component = receivers_[r].Get();
         if (!component || !component->IsActiveAndEnabled() || !otherRef) continue;
         try {
             switch (event) {
@@ -839,6 +912,7 @@ void PhysicsWorld::DeliverTo(TriggerEvent event, SceneObject& target, Collider& 
                 Format("unknown exception [{0}.{1}]", component->TypeName(), names[static_cast<int>(event)]));
         }
     }
+    receivers_.resize(first);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 //      active components of the trigger's object (and its body's object) and of the other
 //      collider's object (and its body's object).
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -23,10 +24,16 @@
 namespace engine {
 
 class Engine;
+class Component;
 class Rigidbody;
 class Collider;
 class CharacterJoint;
 struct NativeWorld;
+}  // namespace engine
+
+class btCollisionObject;
+
+namespace engine {
 
 class PhysicsWorld : public EngineService {
 public:
@@ -48,6 +55,10 @@ public:
 
     // One step of `seconds`; the frame hook calls it with the physics step length.
     void Step(float seconds);
+
+    // Whether the broadphase keeps a pair of a trigger and another object: never two triggers,
+    // never the trigger's own body, a static collider only for a trigger that moves with a body.
+    static bool TriggerMayMeet(const btCollisionObject& trigger, const btCollisionObject& other);
 
 private:
     friend class Rigidbody;
@@ -82,6 +93,8 @@ private:
     void BeforeStep(float seconds);
     void AfterStep();
     void UpdateTriggers();
+    void ForgetTriggerPairs(Collider& trigger);
+    static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
     void Deliver(TriggerEvent event, Collider& trigger, Collider& other);
     void DeliverTo(TriggerEvent event, class SceneObject& target, Collider& other);
 
@@ -95,6 +108,8 @@ private:
     std::vector<CharacterJoint*> joints_;
     std::vector<TriggerPair> pairs_;  // sorted by (triggerId, otherId)
     std::vector<TriggerPair> scratch_;
+    std::vector<std::pair<TriggerEvent, TriggerPair>> events_;  // kept between steps
+    std::vector<Ref<Component>> receivers_;                     // a stack: deliveries may nest
     bool topologyDirty_ = false;
     uint64_t steps_ = 0;
 };

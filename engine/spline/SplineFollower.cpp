@@ -10,7 +10,11 @@ namespace engine {
 
 Spline* SplineFollower::GetSpline() const {
     if (Spline* own = spline.Get()) return own;
-    return GetComponentInParent<Spline>(true);
+    // The look-up up the hierarchy is kept until that spline goes or this follower is enabled again.
+    if (Spline* found = foundSpline_.Get()) return found;
+    Spline* found = GetComponentInParent<Spline>(true);
+    foundSpline_ = Ref<Spline>(found);
+    return found;
 }
 
 void SplineFollower::OnCreate() {
@@ -18,6 +22,7 @@ void SplineFollower::OnCreate() {
 }
 
 void SplineFollower::OnEnable() {
+    foundSpline_ = Ref<Spline>();
     Engine::Current().Service<SplineFollowerSystem>().Add(*this);
     Place();
 }

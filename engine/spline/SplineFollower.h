@@ -7,7 +7,8 @@
 // phase), so that physics-step code reads the marker where it is for this step. It stops at the end
 // (or the start, going back) of the spline. SetPercent puts it at a fraction at once.
 //
-// The spline is the `spline` field, or else the first Spline on this object or its ancestors.
+// The spline is the `spline` field, or else the first Spline on this object or its ancestors (found
+// once per enabling and again only when that spline is gone).
 // Content: {"type": "Engine.SplineFollower",
 //           "fields": {"spline": "Road", "follow": true, "followSpeed": 6, "startPercent": 0}}
 #include "engine/content/Fields.h"
@@ -51,6 +52,7 @@ public:
 
 private:
     void Place();
+    mutable Ref<Spline> foundSpline_;  // the spline above, when `spline` is not set
     double percent_ = 0;
     SplineSample result_;
 };

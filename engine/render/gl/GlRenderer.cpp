@@ -116,15 +116,17 @@ void main() {
         float facing = dot(n, -uLightDirection);
         float diffuse = max(facing, 0.0);
         if (uShadows == 1 && facing > 0.0) {
-            // Percentage-closer filtering over 3x3 texels, biased more on surfaces seen edge-on.
+            // Four hardware-filtered comparisons half a texel off the centre: each blends the 2x2
+            // texels around it, so together they weigh a 3x3 area smoothly (16 depth reads).
+            // Biased more on surfaces seen edge-on.
             vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
             float bias = mix(0.004, 0.0008, facing);
-            float lit = 0.0;
-            vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-            for (int x = -1; x <= 1; ++x)
-                for (int y = -1; y <= 1; ++y)
-                    lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-            diffuse *= mix(0.25, 1.0, lit / 9.0);
+            vec2 o = 0.5 / vec2(textureSize(uShadowMap, 0));
+            float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
+            diffuse *= mix(0.25, 1.0, lit * 0.25);
         }
         colour = uColour.rgb * (uAmbient + uLightColour * diffuse);
     }
@@ -285,7 +287,22 @@ struct GlRenderer::Impl {
 
     explicit Impl(Engine& e) : engine(e) {}
 
-    GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+    // Uniform locations, asked of GL once per program and name and kept: the names are string
+    // literals, so the literal's address is the key and a draw never compares or looks up text.
+    struct UniformSlot {
+        GLuint program;
+        const char* name;
+        GLint location;
+    };
+    std::vector<UniformSlot> uniformSlots;
+    template <size_t N>
+    GLint U(GLuint program, const char (&name)[N]) {
+        for (const UniformSlot& slot : uniformSlots)
+            if (slot.name == name && slot.program == program) return slot.location;
+        const GLint location = glGetUniformLocation(program, name);
+        uniformSlots.push_back({program, name, location});
+        return location;
+    }
 
     void EnsureFrame(int width, int height) {
         if (width == frameWidth && height == frameHeight && fbo) return;

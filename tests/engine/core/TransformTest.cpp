@@ -62,6 +62,21 @@ TEST_F(TransformTest, PointsCarryScaleDirectionsDoNotVectorsDo) {
     ExpectNear(parent->InverseTransformVector(Vec3(2, 0, 0)), Vec3(0, 0, 1));
 }
 
+TEST_F(TransformTest, PositionAndRotationWrittenTogetherLandInTheWorldAndCarryTheSubtree) {
+    // A parent scaled unevenly as well as turned, and a grandchild read before and after the write.
+    parent->SetLocalScale(Vec3(2, 3, 0.5f));
+    Transform* grandchild = SceneObject::Create("Grandchild", child->GetSceneObject())->GetTransform();
+    grandchild->SetLocalPosition(Vec3(0, 0, 1));
+    ExpectNear(grandchild->Position(), parent->TransformPoint(Vec3(0, 0, 2)));
+
+    const engine::Quat turn = EulerToQuat(Vec3(0, 0, 90));
+    child->SetPositionAndRotation(Vec3(4, 5, 6), turn);
+    ExpectNear(child->Position(), Vec3(4, 5, 6));
+    EXPECT_NEAR(glm::abs(glm::dot(child->Rotation(), turn)), 1.0f, 1e-5f);
+    ExpectNear(parent->TransformPoint(child->LocalPosition()), Vec3(4, 5, 6));
+    ExpectNear(grandchild->Position(), child->TransformPoint(Vec3(0, 0, 1)));
+}
+
 TEST_F(TransformTest, ReparentingKeepsWorldValuesOrLocalValuesAsAsked) {
     Transform* other = SceneObject::Create("Other")->GetTransform();
     other->SetPosition(Vec3(0, 5, 0));

@@ -2,6 +2,9 @@
 // the pause notification and the run, and how window points become pixels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/SceneObject.h"
 #include "engine/host/DesktopHost.h"
 #include "tests/support/EngineFixture.h"
@@ -75,6 +78,26 @@ TEST(DesktopHostPixels, WindowPointsBecomeDrawablePixelsWithYUp) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine::DesktopHost::WindowToPixels(c.point, c.window, c.drawable), c.expected);
+}
+
+}  // namespace
+
+namespace {
+
+// With no display and no driver asked for, SDL would fall back to drawing off-screen on its own;
+// the window fails instead and names the driver that draws without a display (the executable
+// adds "try --headless").
+TEST_F(DesktopHostTest, WithoutADisplayTheWindowFailsAndPointsToTheOffscreenDriver) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (std::getenv(variable)) GTEST_SKIP() << "this machine has a display";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = driver ? driver : "";
+    unsetenv("SDL_VIDEODRIVER");
+    std::string error;
+    const bool opened = desktop->Open(engine::DesktopOptions{}, &error);
+    if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_NE(error.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << error;
 }
 
 }  // namespace

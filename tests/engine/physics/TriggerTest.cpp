@@ -115,6 +115,47 @@ TEST_F(TriggerTest, ARadiusChangeIsFeltAtTheNextStep) {
     EXPECT_THAT(Calls(), testing::Contains("Zone Exit:Mover"));
 }
 
+TEST_F(TriggerTest, EachTriggerShapeMeetsTheBallAtItsSurfaceWhetherTouchedOrSwallowed) {
+    // The zone is replaced by a trigger of each kind, 1 m from its centre to its surface along x;
+    // the ball (radius 0.5) comes to that distance from the surface.
+    zone->SetEnabled(false);
+    struct Case {
+        const char* kind;
+        float gap;  // from the trigger's surface to the ball's
+        bool touches;
+    } cases[] = {
+        {"sphere", 0.03f, false}, {"sphere", -0.03f, true}, {"sphere", -1.5f, true},
+        {"capsule", 0.03f, false}, {"capsule", -0.03f, true}, {"capsule", -1.5f, true},
+        {"box", 0.03f, false}, {"box", -0.03f, true}, {"box", -1.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " gap " + std::to_string(c.gap));
+        SceneObject* shape = Object("Shape", Vec3(0));
+        engine::Collider* trigger = nullptr;
+        if (c.kind[0] == 's') {
+            auto* sphere = shape->AddComponent<SphereCollider>();
+            sphere->SetRadius(1);
+            trigger = sphere;
+        } else if (c.kind[0] == 'c') {
+            auto* capsule = shape->AddComponent<engine::CapsuleCollider>();
+            capsule->SetRadius(1);
+            capsule->SetHeight(4);  // along y: its side faces the ball
+            trigger = capsule;
+        } else {
+            auto* box = shape->AddComponent<engine::BoxCollider>();
+            box->SetSize(Vec3(2, 2, 2));
+            trigger = box;
+        }
+        trigger->SetTrigger(true);
+        shape->AddComponent<TriggerRecorder>();
+        MoveTo(Vec3(-5, 0, 0));
+        TriggerRecorder::Calls().clear();
+        MoveTo(Vec3(-(1 + 0.5f + c.gap), 0, 0));
+        EXPECT_EQ(testing::Matches(testing::Contains("Shape Enter:Mover"))(Calls()), c.touches);
+        engine::DestroyImmediate(shape);
+    }
+}
+
 TEST_F(PhysicsTest, AGrowingBallOnTheGroundRisesAsItsRadiusGrows) {
     Box("Ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
     Rigidbody* ball = Ball("Ball", Vec3(0, 0.5f, 0));

@@ -1,0 +1,144 @@
+// The demo level as `puffrun --autoplay` plays it: the initial scene with the game's systems, the
+// game scene, levels/demo.json with the real player rig, the run recorder and the autoplay finger.
+//
+// BM_DemoLevelRunningFrame is one headless frame (1/60 s) while the player runs: from a second
+// after the first input, for a fixed 240 frames, well before the end of the road. allocs/frame
+// counts every heap allocation of the process in those frames (malloc itself is counted, so the
+// physics library's allocations are in it); items taken on the way are in it too, and
+// allocatingFrames says in how many of the 240 frames anything was allocated at all.
+// BM_DemoLevelRunningFrameWindow is the same in the window (SDL's off-screen driver, the GL
+// renderer on whatever GL the machine has, llvmpipe without a GPU): wall time per frame, the
+// driver's allocations in allocs/frame, `coresAllowed` (the CPUs the process may run on) and
+// `coresBusy` (CPU time of all threads over wall time, so the rasteriser's threads count).
+// Run it as `LP_NUM_THREADS=2 taskset -c 2,3 build/bench/bench/puffrun_bench
+// --benchmark_filter=DemoLevel`.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/AutoplayPlayer.h"
+#include "app/GameTypes.h"
+#include "app/LevelLoading.h"
+#include "app/PlayerOnRoad.h"
+#include "app/PlayerRunRecorder.h"
+#include "bench/AllocationCounter.h"
+#include "bench/BenchEngine.h"
+#include "bench/CpuUse.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/host/HeadlessHost.h"
+#include "gameplay/road/PlayerRoadFollower.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kRunningFrames = 240;
+
+// The demo level loaded as the executable loads it, with the player's run recorded and steered.
+class DemoLevel {
+public:
+    DemoLevel() : engine_(Config()) {
+        puffrun::RegisterGameTypes();
+    }
+    engine::Engine& GetEngine() { return engine_; }
+    void Open() {
+        engine_.LoadProjectSettings();
+        auto level = puffrun::LoadLevel(engine_, puffrun::kDemoLevel);
+        engine_.Scenes().LoadScene(engine_.Scenes().BuildList().front());
+        puffrun::OpenLevel(engine_, *level);
+        recorder_ = std::make_unique<puffrun::PlayerRunRecorder>(engine_);
+        autoplay_ = std::make_unique<puffrun::AutoplayPlayer>(engine_);
+    }
+    // Whether a road controller carries the player now.
+    bool Running() const {
+        auto* player = engine_.FindFirstObjectOfType<TolvarGames::GamePlay::Road::PlayerRoadFollower>();
+        return player && puffrun::ControllingMarker(*player) != nullptr;
+    }
+    void Close() {
+        autoplay_.reset();
+        recorder_.reset();
+    }
+
+private:
+    static engine::EngineConfig Config() {
+        engine::EngineConfig config = bench::BenchConfig();
+        config.contentRoot = PUFFRUN_CONTENT_DIR;
+        return config;
+    }
+    engine::Engine engine_;
+    std::unique_ptr<puffrun::PlayerRunRecorder> recorder_;
+    std::unique_ptr<puffrun::AutoplayPlayer> autoplay_;
+};
+
+// Steps until the player has run for a second; false when it never starts.
+template <class StepFrame>
+bool WarmUp(DemoLevel& level, StepFrame step) {
+    for (int frame = 0; frame < 600 && !level.Running(); ++frame) step();
+    if (!level.Running()) return false;
+    for (int frame = 0; frame < 60; ++frame) step();
+    return true;
+}
+
+template <class StepFrame>
+void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
+    const uint64_t before = bench::AllocationCount();
+    const double cpuBefore = bench::ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    uint64_t allocatingFrames = 0;
+    bench::TraceAllocations(true);
+    for (auto _ : state) {
+        const uint64_t frameStart = bench::AllocationCount();
+        step();
+        if (bench::AllocationCount() != frameStart) ++allocatingFrames;
+    }
+    bench::TraceAllocations(false);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
+    state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
+    state.counters["coresBusy"] = (bench::ProcessCpuSeconds() - cpuBefore) / wall;
+    state.counters["coresAllowed"] = bench::AllowedCores();
+    state.counters["stillRunning"] = level.Running() ? 1 : 0;
+}
+
+void BM_DemoLevelRunningFrame(benchmark::State& state) {
+    DemoLevel level;
+    engine::HeadlessHost host(level.GetEngine(), kFrame);
+    level.Open();
+    if (!WarmUp(level, [&] { host.Step(); })) {
+        state.SkipWithError("the player never started running");
+        return;
+    }
+    RunningFrames(state, level, [&] { host.Step(); });
+    level.Close();
+    host.End();
+}
+BENCHMARK(BM_DemoLevelRunningFrame)->Iterations(kRunningFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoLevelRunningFrameWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    DemoLevel level;
+    engine::DesktopHost desktop(level.GetEngine());
+    engine::DesktopOptions options;
+    options.vsync = false;
+    std::string error;
+    if (!desktop.Open(options, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    level.Open();
+    if (!WarmUp(level, [&] { desktop.Step(kFrame); })) {
+        state.SkipWithError("the player never started running");
+        return;
+    }
+    RunningFrames(state, level, [&] { desktop.Step(kFrame); });
+    level.Close();
+    desktop.End();
+}
+BENCHMARK(BM_DemoLevelRunningFrameWindow)->Iterations(kRunningFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
