@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::string> scene;       // content path of the scene to open
     std::optional<std::string> level;       // level template to play: a file or a content path
     std::optional<int> notch;               // simulated notch: pixels at the top outside the safe area
+    std::optional<std::string> audioCapture;  // WAV file of the whole run's mix (loopback device)
     int width = 540;
     int height = 960;
     engine::LogLevel logLevel = engine::LogLevel::Info;

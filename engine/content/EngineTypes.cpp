@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/audio/AudioTypes.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
     RegisterAnimationTypes();
     RegisterRenderTypes();
     RegisterUiTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RumbleHapticsBackend.h"
@@ -47,6 +48,9 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     // Without controller support the game still runs; haptics just stay quiet.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("No game controller support: ") + SDL_GetError());
+    // The speakers, unless a loopback device (a capture) has the mix already; without them it plays on silently.
+    std::string audioError;
+    if (!engine_.Service<Audio>().OpenDevice(&audioError)) Log::Warning("No sound: " + audioError);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
