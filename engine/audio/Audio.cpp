@@ -178,8 +178,7 @@ void Audio::SetVoiceLimit(int voices) {
 }
 
 int Audio::VoicesInUse() const {
-    const int available = device_ ? static_cast<int>(device_->voices.size()) : voiceLimit_;
-    return available - static_cast<int>(freeVoices_.size());
+    return voiceCount_ - static_cast<int>(freeVoices_.size());
 }
 
 // Every playback gives its voice back; the next Update hands them out again from its time.
@@ -205,6 +204,7 @@ void Audio::ResetVoices() {
         count = std::min(count, static_cast<int>(device_->voices.size()));
         alDistanceModel(AL_NONE);
     }
+    voiceCount_ = count;
     freeVoices_.clear();
     freeVoices_.reserve(static_cast<size_t>(std::max(count, kDefaultVoices)));
     for (int n = count; n >= 1; --n) freeVoices_.push_back(static_cast<unsigned>(n));

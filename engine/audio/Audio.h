@@ -91,6 +91,7 @@ private:
     std::vector<Candidate> candidates_;
     std::vector<unsigned> freeVoices_;
     int voiceLimit_ = kDefaultVoices;
+    int voiceCount_ = 0;  // the voices there are: the limit, or fewer when the device has fewer
     int hook_ = 0;
     int pauseListener_ = 0;
     double lastRealTime_ = 0;

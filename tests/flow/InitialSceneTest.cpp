@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/GameTypes.h"
 #include "engine/content/ContentError.h"
 #include "flow/levels/LevelSystem.h"
 #include "tests/flow/FlowFixture.h"
@@ -15,6 +16,8 @@ namespace {
 class InitialSceneTest : public testsupport::FlowTest {
 protected:
     std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
+    // The initial scene places systems of every layer (sound and music among them).
+    void RegisterTypes() override { puffrun::RegisterGameTypes(); }
 };
 
 TEST_F(InitialSceneTest, TheInitialSceneBringsUpTheFrameworkSystemsWithTheirData) {
