@@ -143,6 +143,26 @@ TEST_F(AudioSourceTest, ClipsPlayEndAndLoopOnTheSameFramesWithOrWithoutADevice) 
     }
 }
 
+TEST_F(AudioSourceTest, AMixerGroupScalesWhatIsRoutedToItAndToItsChildren) {
+    OpenLoopback();
+    auto master = std::make_shared<engine::AudioMixerGroup>();
+    auto sound = std::make_shared<engine::AudioMixerGroup>();
+    sound->parent = master;
+    AudioSource* source = ToneAt(Vec3(0, 0, 1), 0);
+    source->Play();
+    const double unrouted = Listen(12).Rms(-1, 0.1);
+    struct Case {
+        const char* name;
+        float master, sound;
+    } cases[] = {{"sound at half", 1, 0.5f}, {"both at half", 0.5f, 0.5f}, {"master off", 0, 1}};
+    source->outputAudioMixerGroup = sound;
+    for (const Case& c : cases) {
+        master->volume = c.master;
+        sound->volume = c.sound;
+        EXPECT_NEAR(Listen(12).Rms(-1, 0.1), unrouted * c.master * c.sound, 0.02 * unrouted) << c.name;
+    }
+}
+
 TEST_F(AudioSourceTest, WhenVoicesRunOutTheLowestPriorityGivesWayUntilOneIsFree) {
     OpenLoopback();
     Audio().SetVoiceLimit(2);
