@@ -1,5 +1,6 @@
 // --audio-capture: an autoplay run of the demo level, rendered through the loopback device into a
 // WAV file, holds the music from start to end.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +45,26 @@ TEST(AudioCaptureTest, AnAutoplayRunsCaptureHoldsTheMusicThroughout) {
         EXPECT_GT(std::sqrt(sum / static_cast<double>(window)) / 32767, 0.02)
             << "quiet at " << static_cast<double>(start) / 2 / capture->SampleRate() << " s";
     }
+    engine::ProcessState::ResetAll();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioCaptureTest, AFileThatCannotBeWrittenEndsTheRunAtOnceWithExitTwo) {
+    engine::ProcessState::ResetAll();
+    const auto dir = std::filesystem::temp_directory_path() / ("puffrun-capture-bad-" + std::to_string(::getpid()));
+    puffrun::Options options;
+    options.headless = true;
+    options.frames = 1;
+    options.dataDir = (dir / "data").string();
+    options.audioCapture = (dir / "no-such-folder" / "run.wav").string();
+    options.logLevel = engine::LogLevel::None;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(puffrun::RunGame(options), 2);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("puffrun: cannot capture the sound: cannot write"));
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(dir);
 }
