@@ -9,6 +9,7 @@
 #include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
 #include "app/RunReport.h"
+#include "engine/audio/AudioCapture.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/DataDirectory.h"
@@ -92,6 +93,15 @@ int RunGame(const Options& options) {
     }
 
     engine::Engine engine(config);
+    // The capture takes the mix before the window could open the speakers.
+    std::unique_ptr<engine::AudioCapture> capture;
+    if (options.audioCapture) {
+        capture = std::make_unique<engine::AudioCapture>(engine);
+        if (!capture->Open(*options.audioCapture, &error)) {
+            std::fprintf(stderr, "puffrun: cannot capture the sound: %s\n", error.c_str());
+            return 2;
+        }
+    }
     // The window goes first, so that the scene's canvases lay out for its real size.
     std::unique_ptr<engine::DesktopHost> desktop;
     if (!options.headless) {
@@ -163,6 +173,10 @@ int RunGame(const Options& options) {
         desktop->End();
     else
         headless->End();
+    if (capture && !capture->Close(&error)) {
+        std::fprintf(stderr, "puffrun: cannot write the sound capture: %s\n", error.c_str());
+        code = 2;
+    }
     if (options.report && !WriteRunReport(*options.report, report, &error)) {
         std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
         return 2;

@@ -11,7 +11,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     std::string logLevel = "info";
     double seconds = 0;
     long long frames = 0;
-    std::string dataDir, contentDir, report, screenshot, scene, level;
+    std::string dataDir, contentDir, report, screenshot, scene, level, audioCapture;
     int notch = 0;
     app.add_flag("--headless", o.headless, "no window, no audio device, fixed frame time");
     app.add_flag("--dev", o.dev, "run as the editor rather than as a device");
@@ -44,6 +44,8 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     auto* notchOption =
         app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
             ->check(CLI::NonNegativeNumber);
+    auto* audioCaptureOption = app.add_option(
+        "--audio-capture", audioCapture, "render the whole run's mix into this WAV file (no speakers then)");
     app.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(64, 16384));
     app.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(64, 16384));
     app.add_option("--log-level", logLevel, "info, warning, error or none")
@@ -72,6 +74,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*notchOption) o.notch = notch;
     o.autoplay = autoplayOption->count() > 0;
     o.neglect = o.autoplay && autoplay == "neglect";
+    if (*audioCaptureOption) o.audioCapture = audioCapture;
     if (o.screenshot && o.headless) {
         result.message = "--screenshot needs the window: it cannot be used with --headless";
         return result;

@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> level;       // level to start at: a catalogue id, a level file or a content path
     std::optional<int> levels;              // stop after this many level results
     std::optional<int> notch;               // simulated notch: pixels at the top outside the safe area
+    std::optional<std::string> audioCapture;  // WAV file of the whole run's mix (loopback device)
     int width = 540;
     int height = 960;
     engine::LogLevel logLevel = engine::LogLevel::Info;

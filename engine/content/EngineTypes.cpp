@@ -9,6 +9,7 @@
 #include "engine/fx/FxTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/audio/AudioTypes.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterFxTypes();
     RegisterUiTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace engine

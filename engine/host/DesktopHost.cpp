@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/RumbleHapticsBackend.h"
@@ -68,6 +69,9 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     // Without controller support the game still runs; haptics just stay quiet.
     if (sdl->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("No game controller support: ") + sdl->SDL_GetError());
+    // The speakers, unless a loopback device (a capture) has the mix already; without them it plays on silently.
+    std::string audioError;
+    if (!engine_.Service<Audio>().OpenDevice(&audioError)) Log::Warning("No sound: " + audioError);
     sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     sdl->SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

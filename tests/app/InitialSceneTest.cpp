@@ -19,6 +19,7 @@ namespace {
 class InitialSceneTest : public testsupport::FlowTest {
 protected:
     std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
+    // The initial scene places systems of every layer (sound and music among them).
     void RegisterTypes() override { puffrun::RegisterGameTypes(); }
 };
 

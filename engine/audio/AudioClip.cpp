@@ -1,0 +1,153 @@
+#include "engine/audio/AudioClip.h"
+
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/LoadContext.h"
+#include "engine/core/ProcessState.h"
+
+namespace engine {
+
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+int16_t ToInt16(float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::lround(value * 32767.0f));
+}
+
+std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "not a WAV file we can play: " + why;
+        return nullptr;
+    };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return fail("no RIFF/WAVE header");
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint8_t* chunk = bytes.data() + at;
+        const size_t size = ReadU32(chunk + 4);
+        const size_t available = bytes.size() - at - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || size > available) return fail("a short format chunk");
+            format = ReadU16(chunk + 8);
+            channels = ReadU16(chunk + 10);
+            rate = static_cast<int>(ReadU32(chunk + 12));
+            bits = ReadU16(chunk + 22);
+            // WAVE_FORMAT_EXTENSIBLE keeps the real format in its sub-format's first two bytes.
+            if (format == 0xFFFE && size >= 26) format = ReadU16(chunk + 32);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            data = chunk + 8;
+            dataSize = std::min(size, available);  // a truncated file plays what it holds
+        }
+        at += 8 + size + (size & 1);
+    }
+    if (!format) return fail("no format chunk");
+    if (!data) return fail("no data chunk");
+    if (channels < 1 || channels > 2) return fail(std::to_string(channels) + " channels (1 or 2 are played)");
+    if (rate < 1000 || rate > 384000) return fail("a sample rate of " + std::to_string(rate));
+    const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floats = format == 3 && bits == 32;
+    if (!pcm && !floats) return fail("format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
+    const size_t width = static_cast<size_t>(bits / 8);
+    const size_t count = dataSize / width / static_cast<size_t>(channels) * static_cast<size_t>(channels);
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = data + i * width;
+        if (floats) {
+            float value;
+            std::memcpy(&value, p, 4);
+            samples[i] = ToInt16(std::isfinite(value) ? value : 0.0f);
+        } else if (bits == 8) {
+            samples[i] = static_cast<int16_t>((p[0] - 128) << 8);
+        } else {
+            // Little-endian signed: the top two bytes are the 16-bit sample.
+            samples[i] = static_cast<int16_t>(p[width - 2] | p[width - 1] << 8);
+        }
+    }
+    return std::make_shared<AudioClip>(channels, rate, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> DecodeVorbis(std::span<const uint8_t> bytes, std::string* error) {
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
+    if (frames < 0 || !decoded) {
+        if (error) *error = "not an Ogg Vorbis stream we can decode";
+        return nullptr;
+    }
+    std::vector<int16_t> samples(decoded, decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    std::free(decoded);
+    if (channels < 1 || channels > 2) {
+        if (error) *error = std::to_string(channels) + " channels (1 or 2 are played)";
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(channels, rate, std::move(samples));
+}
+
+// Decoded clips by full path; weak, so a clip nobody holds is decoded again next time.
+std::unordered_map<std::string, std::weak_ptr<AudioClip>>& Cache() {
+    static std::unordered_map<std::string, std::weak_ptr<AudioClip>> cache;
+    return cache;
+}
+const bool cacheReset = ProcessState::OnReset([] { Cache().clear(); });
+
+}  // namespace
+
+AudioClip::AudioClip(int channels, int sampleRate, std::vector<int16_t> samples)
+    : channels_(std::clamp(channels, 1, 2)), sampleRate_(std::max(sampleRate, 1)), samples_(std::move(samples)) {}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string* error) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(bytes, error);
+    return DecodeWav(bytes, error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(ContentDatabase& content, std::string_view path) {
+    (void)cacheReset;
+    const std::string key = content.Normalize(path);
+    const std::string full = content.FullPath(key).lexically_normal().string();
+    if (auto cached = Cache()[full].lock()) return cached;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw ContentError(key, "", "no such sound file (looked for " + full + ")");
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto clip = Decode(bytes, &error);
+    if (!clip) throw ContentError(key, "", error);
+    clip->SetPath(key);
+    Cache()[full] = clip;
+    return clip;
+}
+
+ValueApplier<std::shared_ptr<AudioClip>> FieldReader<std::shared_ptr<AudioClip>>::Compile(
+    const nlohmann::json& value, LoadContext& context) {
+    if (value.is_null()) return detail::Constant(std::shared_ptr<AudioClip>());
+    if (!value.is_string()) context.Fail(std::string("expected ") + Expected() + ", found " + JsonKindName(value));
+    const std::string path = value.get<std::string>();
+    if (!context.Database().Exists(path)) context.Fail("broken reference: no sound file \"" + path + "\"");
+    try {
+        return detail::Constant(AudioClip::Load(context.Database(), path));
+    } catch (const ContentError& problem) {
+        context.Fail("\"" + path + "\": " + problem.Problem());
+    }
+}
+
+}  // namespace engine

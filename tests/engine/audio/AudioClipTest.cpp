@@ -1,0 +1,161 @@
+// Decoding clips from WAV and Ogg Vorbis files, and reading them from content.
+#include <cstring>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Template.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::AudioClip;
+
+// A WAV file of `format` (1 PCM, 3 float) holding `frames` copies of `sample` (raw little-endian bytes) in each channel.
+std::vector<uint8_t> Wav(int format, int bits, int channels, const std::vector<uint8_t>& sample, int frames) {
+    std::vector<uint8_t> data;
+    for (int i = 0; i < frames * channels; ++i) data.insert(data.end(), sample.begin(), sample.end());
+    auto u32 = [](std::vector<uint8_t>& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [](std::vector<uint8_t>& out, uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    std::vector<uint8_t> file = {'R', 'I', 'F', 'F'};
+    u32(file, static_cast<uint32_t>(36 + data.size() + 12));
+    file.insert(file.end(), {'W', 'A', 'V', 'E'});
+    // A chunk the reader must step over.
+    file.insert(file.end(), {'L', 'I', 'S', 'T'});
+    u32(file, 3);
+    file.insert(file.end(), {'a', 'b', 'c', 0});
+    file.insert(file.end(), {'f', 'm', 't', ' '});
+    u32(file, 16);
+    u16(file, static_cast<uint16_t>(format));
+    u16(file, static_cast<uint16_t>(channels));
+    u32(file, 22050);
+    u32(file, static_cast<uint32_t>(22050 * channels * bits / 8));
+    u16(file, static_cast<uint16_t>(channels * bits / 8));
+    u16(file, static_cast<uint16_t>(bits));
+    file.insert(file.end(), {'d', 'a', 't', 'a'});
+    u32(file, static_cast<uint32_t>(data.size()));
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+std::vector<uint8_t> FloatBytes(float value) {
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+TEST(AudioClipTest, WavSamplesOfEveryWidthBecomeSixteenBits) {
+    struct Case {
+        const char* name;
+        int format, bits, channels;
+        std::vector<uint8_t> sample;
+        int16_t expected;
+    } cases[] = {
+        {"8-bit", 1, 8, 1, {192}, 64 << 8},
+        {"16-bit", 1, 16, 1, {0x00, 0x40}, 0x4000},
+        {"16-bit stereo", 1, 16, 2, {0x00, 0xC0}, -0x4000},
+        {"24-bit", 1, 24, 1, {0x12, 0x00, 0x40}, 0x4000},
+        {"32-bit", 1, 32, 2, {0x34, 0x12, 0x00, 0x40}, 0x4000},
+        {"32-bit float", 3, 32, 1, FloatBytes(-0.5f), -16384},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto clip = AudioClip::Decode(Wav(c.format, c.bits, c.channels, c.sample, 100), &error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->SampleRate(), 22050);
+        EXPECT_EQ(clip->Frames(), 100);
+        EXPECT_NEAR(clip->Samples()[0], c.expected, 1);
+        EXPECT_EQ(clip->Samples().back(), clip->Samples()[0]);
+    }
+}
+
+TEST(AudioClipTest, FilesItCannotPlayAreRefusedWithTheReason) {
+    std::vector<uint8_t> pcm = Wav(1, 16, 1, {0, 0}, 10);
+    std::vector<uint8_t> noData(pcm.begin(), pcm.begin() + 12);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", {}, "no RIFF/WAVE header"},
+        {"header only", noData, "no format chunk"},
+        {"three channels", Wav(1, 16, 3, {0, 0}, 10), "3 channels"},
+        {"compressed WAV", Wav(2, 4, 1, {0}, 10), "format 2"},
+        {"broken Ogg", {'O', 'g', 'g', 'S', 1, 2, 3, 4, 5, 6, 7, 8}, "Ogg Vorbis"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AudioClip::Decode(c.bytes, &error)) << c.name;
+        EXPECT_THAT(error, testing::HasSubstr(c.reason)) << c.name;
+    }
+}
+
+class AudioClipContentTest : public testsupport::ScratchContentTest {
+protected:
+    void SetUp() override {
+        ScratchContentTest::SetUp();
+        engine::RegisterAudioTypes();
+        auto wav = Wav(1, 16, 1, {0, 0x20}, 2205);
+        std::filesystem::create_directories(root_ / "sounds");
+        std::ofstream(root_ / "sounds/Beep.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        Write("sounds/NotSound.wav", "{}");
+    }
+    std::string Source(const std::string& clip) {
+        return R"({"template": {"name": "S", "components": [{"type": "Engine.AudioSource", "fields": {"clip": )" + clip +
+               "}}]}}";
+    }
+};
+
+TEST_F(AudioClipContentTest, ClipsAreDecodedOnceAndSharedByPath) {
+    Write("a.json", Source("\"sounds/Beep.wav\""));
+    Write("b.json", Source("\"sounds/../sounds/Beep.wav\""));
+    auto a = engine->Content().Load<engine::Template>("a.json");
+    auto b = engine->Content().Load<engine::Template>("b.json");
+    auto* first = engine->Instantiate(*a)->GetComponent<engine::AudioSource>();
+    auto* second = engine->Instantiate(*b)->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(first->clip);
+    EXPECT_EQ(first->clip, second->clip);
+    EXPECT_DOUBLE_EQ(first->clip->Length(), 0.1);
+    EXPECT_EQ(first->clip->Path(), "sounds/Beep.wav");
+
+    // The game's own music decodes through Ogg Vorbis.
+    auto music = AudioClip::Load(engine->Content(), std::string(PUFFRUN_CONTENT_DIR) + "/sounds/Music1.ogg");
+    EXPECT_EQ(music->Channels(), 2);
+    EXPECT_NEAR(music->Length(), 16, 0.01);
+}
+
+TEST_F(AudioClipContentTest, ABadClipStopsTheFileWithWhereAndWhy) {
+    struct Case {
+        const char* clip;
+        const char* problem;
+    } cases[] = {
+        {"\"sounds/Missing.wav\"", "broken reference: no sound file \"sounds/Missing.wav\""},
+        {"\"sounds/NotSound.wav\"", "no RIFF/WAVE header"},
+        {"12", "expected the content path of a WAV or Ogg Vorbis file, found an integer"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = "bad" + std::to_string(n++) + ".json";
+        Write(file, Source(c.clip));
+        try {
+            engine->Content().Load<engine::Template>(file);
+            ADD_FAILURE() << c.clip << " loaded";
+        } catch (const engine::ContentError& error) {
+            EXPECT_EQ(error.File(), file);
+            EXPECT_EQ(error.Location(), "/template/components/0/fields/clip");
+            EXPECT_THAT(error.Problem(), testing::HasSubstr(c.problem));
+        }
+    }
+}
+
+}  // namespace
