@@ -1,6 +1,8 @@
 #include "gameplay/GameplayTypes.h"
 
 #include "engine/content/TypeRegistration.h"
+#include "flow/levels/GamePlayPoolLocator.h"
+#include "framework/Tolvar.h"
 #include "gameplay/body/BaseCharacterAnimationHandler.h"
 #include "gameplay/body/BodyController.h"
 #include "gameplay/body/BodyParts.h"
@@ -43,6 +45,10 @@
 namespace TolvarGames::GamePlay {
 
 void RegisterGameplayTypes() {
+    // Unloading a level empties the gameplay pools (the level controllers sit below gameplay).
+    Levels::GamePlayPoolLocator::SetDespawnAll([] {
+        if (auto* pools = Core::Tolvar::GetSystem<Pools::GamePlayPoolSystem>()) pools->DespawnAll();
+    });
     engine::RegisterType<Player::PlayerController>("TolvarGames.GamePlay.Player.PlayerController");
     engine::RegisterType<Player::BaseCharacterAnimationHandler>(
         "TolvarGames.GamePlay.Player.BaseCharacterAnimationHandler");

@@ -6,9 +6,12 @@
 
 #include "app/AutoplayPlayer.h"
 #include "app/AutoplayTarget.h"
+#include "app/LevelLoading.h"
 #include "app/PlayerRunRecorder.h"
 #include "gameplay/body/BodyController.h"
 #include "framework/events/EventManager.h"
+#include "flow/levels/LevelSystem.h"
+#include "framework/Tolvar.h"
 #include "framework/events/PlayerEvents.h"
 #include "tests/app/LevelFixture.h"
 
@@ -19,6 +22,7 @@ using puffrun::AutoplayPlayer;
 using puffrun::AutoplayTarget;
 using puffrun::BodyPart;
 using puffrun::CollectableAhead;
+using TolvarGames::Core::Tolvar;
 using TolvarGames::Events::EventManager;
 
 struct ChoiceCase {
@@ -143,11 +147,17 @@ TEST_F(AutoplayTest, LiftsTheFingerAtTheScreenEdgeAndPressesAgainToSteerOn) {
 }
 
 TEST_F(AutoplayTest, TakesEveryKindOfCollectableAndWinsTheDemoLevel) {
-    // With the game's systems, which the win reaches.
+    // The game as it starts: the initial scene's systems load the demo as the only level.
     engine->Scenes().LoadScene("scenes/Init.json");
-    OpenFile("levels/demo.json");
+    puffrun::PlayOnly(*Tolvar::GetSystem<TolvarGames::Levels::LevelSystem>(),
+                      puffrun::LoadLevelFile(*engine, "levels/demo.json"));
     puffrun::PlayerRunRecorder recorder(*engine);
     AutoplayPlayer autoplay(*engine);
+    for (int frame = 0; frame < 120 && !player; ++frame) {
+        Frame();
+        player = engine::FindFirstObjectOfType<PlayerRoadFollower>();
+    }
+    ASSERT_TRUE(player);
     // Up the stairs, before any lava: what it took has puffed up every part.
     RunTo(autoplay, 70);
     const auto* body = engine::FindFirstObjectOfType<TolvarGames::GamePlay::Player::Body::BodyController>();

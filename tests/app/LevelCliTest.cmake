@@ -90,13 +90,13 @@ foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
 endforeach()
 
 # The catalogue's levels, started by id: the autoplay runs each road to its end (a road part that
-# does not join the next would stop it) and takes every kind of item, so each item lies within reach.
-foreach(case "Level1|4|68" "Level2|5|84" "Level3|6|93")
+# does not join the next would stop it) and wins each at the end of its lava run.
+foreach(case "Level1|5|85" "Level2|6|100" "Level3|7|110")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 level)
   list(GET parts 1 expectedParts)
   list(GET parts 2 leastDistance)
-  run_puffrun(0 --headless --autoplay --level ${level} --seconds 40 --data-dir "${WORK}/${level}"
+  run_puffrun(0 --headless --autoplay --level ${level} --levels 1 --seconds 40 --data-dir "${WORK}/${level}"
               --report "${WORK}/${level}.json" --log-level error)
   file(READ "${WORK}/${level}.json" report)
   string(JSON roadParts GET "${report}" player roadParts)
@@ -104,12 +104,8 @@ foreach(case "Level1|4|68" "Level2|5|84" "Level3|6|93")
   if(NOT roadParts EQUAL expectedParts OR distance LESS leastDistance)
     message(FATAL_ERROR "${level}: ${distance} units over ${roadParts} road parts:\n${report}")
   endif()
-  foreach(part Core LeftArm RightArm LeftLeg RightLeg All)
-    string(JSON taken GET "${report}" player collected ${part})
-    if(taken LESS 1)
-      message(FATAL_ERROR "${level}: the autoplay took no ${part}:\n${report}")
-    endif()
-  endforeach()
+  expect_json_equal(report won player outcome result)
+  expect_json_equal(report LevelEnd player outcome roadPart)
 endforeach()
 
 # Without a player there is no player section: a scene without a level.

@@ -2,7 +2,7 @@
 
 namespace TolvarGames::GamePlay::Pools {
 
-engine::Transform* WinFXPoolController::SetWinFx(engine::Vec3 position, engine::Quat rotation) {
+engine::ParticleEffect* WinFXPoolController::SetWinFx(engine::Vec3 position, engine::Quat rotation) {
     return Spawn(winFXPrefab, position, rotation);
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 // The pool controller of the win effect: SetWinFx spawns `winFXPrefab` at a world pose and returns
-// the root of the spawned effect. Nothing in the game calls it on its own; WinFXOnPlayerWin does
+// the spawned effect (the particle effect on its root). Nothing in the game calls it on its own; WinFXOnPlayerWin does
 // where the player wins.
 //   {"type": "TolvarGames.GamePlay.Pools.WinFXPoolController", "fields": {"winFXPrefab": "fx/WinFX.json"}}
 #include <memory>
 
 #include "engine/content/Fields.h"
 #include "engine/content/Template.h"
-#include "engine/core/Transform.h"
+#include "engine/fx/ParticleEffect.h"
 #include "gameplay/body/pools/BaseInGamePoolController.h"
 
 namespace TolvarGames::GamePlay::Pools {
 
-class WinFXPoolController : public BaseInGamePoolController<engine::Transform> {
+class WinFXPoolController : public BaseInGamePoolController<engine::ParticleEffect> {
 public:
-    engine::Transform* SetWinFx(engine::Vec3 position, engine::Quat rotation);
+    engine::ParticleEffect* SetWinFx(engine::Vec3 position, engine::Quat rotation);
 
     static void DeclareFields(engine::FieldSet<WinFXPoolController>& fields) {
         fields.Required("winFXPrefab", &WinFXPoolController::winFXPrefab);

@@ -68,14 +68,14 @@ TEST_F(PoolsTest, ControllersAreFoundByTheirExactTypeAndTheFirstOfATypeStays) {
 
 TEST_F(PoolsTest, DespawnRemovesTheFirstEntryOnlyAndDespawnAllEmptiesTheList) {
     auto* controller = Controller<WinFXPoolController>("WinFX");
-    engine::Transform* a = controller->SetWinFx(Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    engine::ParticleEffect* a = controller->SetWinFx(Vec3(1, 2, 3), Quat(1, 0, 0, 0));
     ASSERT_TRUE(a);
-    testsupport::ExpectNear(a->Position(), Vec3(1, 2, 3), 1e-5f);
+    testsupport::ExpectNear(a->GetTransform()->Position(), Vec3(1, 2, 3), 1e-5f);
     // Sent back behind the controller's back and spawned again: the pool hands out the same
     // instance, so the list holds it twice.
     Pools().Despawn(a->GetSceneObject());
     ASSERT_EQ(controller->SetWinFx(Vec3(0), Quat(1, 0, 0, 0)), a);
-    engine::Transform* b = controller->SetWinFx(Vec3(0), Quat(1, 0, 0, 0));
+    engine::ParticleEffect* b = controller->SetWinFx(Vec3(0), Quat(1, 0, 0, 0));
     ASSERT_EQ(controller->SpawnedObjects().size(), 3u);
 
     controller->Despawn(a);
@@ -112,7 +112,9 @@ TEST_F(PoolsTest, TheWinEffectPlaysOnceAtThePlayerWhenItWins) {
     player->OnGameWon();
     Frame(3);
     ASSERT_EQ(controller->SpawnedObjects().size(), 1u);
-    testsupport::ExpectNear(controller->SpawnedObjects()[0]->Position(), Vec3(2, 1, 5), 1e-4f);
+    engine::ParticleEffect* effect = controller->SpawnedObjects()[0].Get();
+    testsupport::ExpectNear(effect->GetTransform()->Position(), Vec3(2, 1, 5), 1e-4f);
+    EXPECT_TRUE(effect->IsPlaying());
 }
 
 }  // namespace
