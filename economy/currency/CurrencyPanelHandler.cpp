@@ -67,10 +67,9 @@ std::string CurrencyPanelHandler::FormatCurrency(double currency) const {
         text = Utilities::DoubleExtentions::AbbrivateNum(currency);
     else if (currencyData->WillFormat())
         text = Utilities::DoubleExtentions::FormatGrouped(currency);
-    else  // "#": plain digits, nothing at all for zero
-        text = Utilities::DoubleExtentions::FormatWhole(currency) == "0" ? ""
-                                                                        : Utilities::DoubleExtentions::FormatWhole(currency);
-    if (IsBlank(text)) text = "0";
+    else  // "#": plain digits; its empty text for zero is shown as "0" below, as FormatWhole gives it
+        text = Utilities::DoubleExtentions::FormatWhole(currency);
+    if (IsBlank(text)) text.assign(1, '0');
     if (!IsBlank(currencyData->SpecialFormat())) text = Substitute(currencyData->SpecialFormat(), text);
     return text;
 }
