@@ -124,7 +124,7 @@ void PlayerController::RagdollFail() {
 }
 
 void PlayerController::OnGameWon() {
-    Core::Tolvar::GetSystem<GameStates::GameStateSystem>()->WinGame();
+    if (auto* states = Core::Tolvar::GetSystem<GameStates::GameStateSystem>()) states->WinGame();
     if (animationHandler) animationHandler->OnWinGame();
     StopRoadFollowing();
 }
@@ -143,7 +143,7 @@ void PlayerController::RagdollBody() {
 }
 
 void PlayerController::FailGame() {
-    Core::Tolvar::GetSystem<GameStates::GameStateSystem>()->FailGame();
+    if (auto* states = Core::Tolvar::GetSystem<GameStates::GameStateSystem>()) states->FailGame();
 }
 
 }  // namespace TolvarGames::GamePlay::Player
