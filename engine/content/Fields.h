@@ -422,7 +422,7 @@ private:
     template <class V>
     FieldSet& Add(const char* name, bool required, V T::*member, std::optional<NumberBound> bound = {}) {
         std::string expected = FieldReader<V>::Expected();
-        if (bound) expected += " " + bound->Words();
+        if (bound) expected.append(1, ' ').append(bound->Words());
         Entry entry{name, required, expected, nullptr};
         entry.compile = [member, bound, expected](const nlohmann::json& value, LoadContext& context) {
             ValueApplier<V> apply = FieldReader<V>::Compile(value, context);
