@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchEngine.h"
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -42,6 +43,27 @@ void BM_EventManagerSend(benchmark::State& state) {
     engine::ProcessState::ResetAll();
 }
 BENCHMARK(BM_EventManagerSend)->Arg(1)->Arg(4)->Arg(16);
+
+// The same with engine components as targets, as systems and gameplay components register: the bus
+// holds such targets weakly and checks each is alive before calling it.
+struct CountingComponent : engine::Component {
+    long count = 0;
+    void OnSound(const SoundStatusChangedEvent& event) { count += event.SoundStatus() ? 1 : 0; }
+};
+
+void BM_EventManagerSendToComponents(benchmark::State& state) {
+    engine::ProcessState::ResetAll();
+    std::vector<std::unique_ptr<CountingComponent>> targets;
+    for (int i = 0; i < state.range(0); ++i) targets.push_back(std::make_unique<CountingComponent>());
+    for (auto& target : targets) EventManager::RegisterHandler<&CountingComponent::OnSound>(target.get());
+    for (auto _ : state) {
+        EventManager::Send(SoundStatusChangedEvent::Create(true));
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(targets.front()->count);
+    engine::ProcessState::ResetAll();
+}
+BENCHMARK(BM_EventManagerSendToComponents)->Arg(1)->Arg(4)->Arg(16);
 
 // Handlers bound with the method as a run-time value (the form that takes any method pointer).
 void BM_EventManagerSendRuntimeBound(benchmark::State& state) {

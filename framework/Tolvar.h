@@ -20,20 +20,26 @@ class Tolvar final : public SingletonComponent<Tolvar> {
 public:
     // Registers `service` for T. A type that is already registered throws std::logic_error and the
     // registry stays as it was.
+    // An entry whose system has been destroyed (without a live Tolvar nothing unregisters it) counts
+    // as absent and is replaced.
     template <class T>
     static void AddSystem(T* service) {
         auto [it, added] = Systems().try_emplace(std::type_index(typeid(T)), service);
-        if (!added)
-            throw std::logic_error("A system of type '" + engine::TypeRegistry::NameOf<T>() +
-                                   "' is already registered.");
+        if (added) return;
+        if (it->second) throw std::logic_error("A system of type '" + engine::TypeRegistry::NameOf<T>() +
+                                               "' is already registered.");
+        it->second = service;
     }
 
-    // The registered T; when there is none, the first T in the loaded scenes, else a new scene
-    // object named after T holding a new T, brought up (Init) before this returns.
+    // The registered T; when there is none (or it has been destroyed), the first T in the loaded
+    // scenes, else a new scene object named after T holding a new T, brought up (Init) before this
+    // returns. Null only while the application quits (nothing new is brought up then) or when the T
+    // found cannot register (a duplicate whose bring-up failed).
     template <class T>
     static T* GetSystem() {
         if (T* registered = FindSystem<T>()) return registered;
-        if (Systems().count(std::type_index(typeid(T)))) return nullptr;  // registered, since destroyed
+        Systems().erase(std::type_index(typeid(T)));
+        if (ApplicationIsQuitting()) return nullptr;
         T* found = engine::FindFirstObjectOfType<T>();
         if (!found) {
             auto* object = engine::SceneObject::Create(
@@ -63,6 +69,7 @@ public:
     static size_t SystemCount() { return Systems().size(); }
 
 private:
+    static bool ApplicationIsQuitting();
     static std::unordered_map<std::type_index, engine::Ref<engine::Component>>& Systems();
 };
 

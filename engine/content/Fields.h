@@ -16,10 +16,15 @@
 // TypeRef (a registered type name), Ref<SceneObject> / Ref<T> (an object path in the same template or
 // scene: "Body/Hips"; for a component type, the object must hold one), and std::shared_ptr<A> for an
 // asset type A (a content path: "levels/Level1.json").
+//
+// A number field may carry a lower bound, Above(x) or AtLeast(x), for values the code cannot work
+// with; a value outside it stops the load like a wrong kind does.
 #include <array>
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -319,10 +324,42 @@ struct FieldReader<S, std::enable_if_t<detail::DeclaresFields<S> && !std::is_bas
     static ValueApplier<S> Compile(const nlohmann::json& value, LoadContext& context);
 };
 
+// A lower bound on a number field, checked when the file is loaded, for values the code cannot work
+// with: fields.Optional("speed", &Mover::speed, engine::Above(0)).
+struct NumberBound {
+    double bound = 0;
+    bool inclusive = true;
+    bool Accepts(double value) const { return inclusive ? value >= bound : value > bound; }
+    // "above 0", "of at least 1"
+    std::string Words() const {
+        std::ostringstream text;
+        text << (inclusive ? "of at least " : "above ") << bound;
+        return text.str();
+    }
+};
+inline NumberBound Above(double bound) {
+    return {bound, false};
+}
+inline NumberBound AtLeast(double bound) {
+    return {bound, true};
+}
+
 template <class T>
 class FieldSet {
 public:
     explicit FieldSet(std::string typeName) : typeName_(std::move(typeName)) {}
+
+    // The same, for a number that must keep to `bound`.
+    template <class V, class U>
+        requires std::is_arithmetic_v<V>
+    FieldSet& Required(const char* name, V U::*member, NumberBound bound) {
+        return Add<V>(name, true, static_cast<V T::*>(member), bound);
+    }
+    template <class V, class U>
+        requires std::is_arithmetic_v<V>
+    FieldSet& Optional(const char* name, V U::*member, NumberBound bound) {
+        return Add<V>(name, false, static_cast<V T::*>(member), bound);
+    }
 
     // A field the file must give.
     template <class V, class U>
@@ -383,10 +420,21 @@ private:
     };
 
     template <class V>
-    FieldSet& Add(const char* name, bool required, V T::*member) {
-        Entry entry{name, required, FieldReader<V>::Expected(), nullptr};
-        entry.compile = [member](const nlohmann::json& value, LoadContext& context) {
+    FieldSet& Add(const char* name, bool required, V T::*member, std::optional<NumberBound> bound = {}) {
+        std::string expected = FieldReader<V>::Expected();
+        if (bound) expected.append(1, ' ').append(bound->Words());
+        Entry entry{name, required, expected, nullptr};
+        entry.compile = [member, bound, expected](const nlohmann::json& value, LoadContext& context) {
             ValueApplier<V> apply = FieldReader<V>::Compile(value, context);
+            if constexpr (std::is_arithmetic_v<V>) {
+                if (bound) {
+                    V read{};
+                    InstanceContext none({});
+                    apply(read, none);
+                    if (!bound->Accepts(static_cast<double>(read)))
+                        context.Fail("expected " + expected + ", found " + value.dump());
+                }
+            }
             return [member, apply = std::move(apply)](T& target, InstanceContext& instance) {
                 apply(target.*member, instance);
             };

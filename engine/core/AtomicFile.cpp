@@ -4,10 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Format.h"
@@ -63,6 +68,87 @@ std::string TemporaryName(const fs::path& target) {
     return Format(".{0}.{1}.{2}.tmp", target.filename().string(), static_cast<long>(::getpid()), mix);
 }
 
+// Temporaries this process is writing right now (another thread may be in the middle of a write).
+class InFlight {
+public:
+    explicit InFlight(fs::path file) : file_(std::move(file)) {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Names().insert(file_.string());
+    }
+    ~InFlight() {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Names().erase(file_.string());
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+    static bool Contains(const fs::path& file) {
+        std::lock_guard<std::mutex> lock(Mutex());
+        return Names().count(file.string()) != 0;
+    }
+
+private:
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::set<std::string>& Names() {
+        static std::set<std::string> names;
+        return names;
+    }
+    fs::path file_;
+};
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The writer's pid when `name` is one of our temporaries for `target` (".<target>.<pid>.<n>.tmp").
+std::optional<long> TemporaryOwner(std::string_view name, const std::string& target) {
+    const std::string prefix = "." + target + ".";
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return std::nullopt;
+    std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const size_t dot = middle.find('.');
+    if (dot == std::string_view::npos || !AllDigits(middle.substr(0, dot)) || !AllDigits(middle.substr(dot + 1)))
+        return std::nullopt;
+    long pid = 0;
+    auto parsed = std::from_chars(middle.data(), middle.data() + dot, pid);
+    if (parsed.ec != std::errc()) return std::nullopt;
+    return pid;
+}
+
+// A write killed between creating its temporary and the rename leaves the temporary behind. Ours
+// are removed when their writer is gone: a process that no longer exists, this process when no
+// write of it uses the file, or any writer after kStaleAfter (a pid may be reused, or belong to
+// another machine sharing the folder); no write takes that long.
+void SweepStaleTemporaries(const fs::path& directory, const fs::path& target) {
+    constexpr auto kStaleAfter = std::chrono::minutes(1);
+    const std::string targetName = target.filename().string();
+    const long self = static_cast<long>(::getpid());
+    std::error_code ec;
+    fs::directory_iterator entries(directory, ec);
+    if (ec) return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const std::optional<long> owner = TemporaryOwner(name, targetName);
+        if (!owner || !entry.is_regular_file(ec)) continue;
+        bool stale;
+        if (*owner == self)
+            stale = !InFlight::Contains(entry.path());
+        else
+            stale = *owner <= 0 || *owner > std::numeric_limits<pid_t>::max() ||
+                    (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH);
+        if (!stale) {
+            const auto written = entry.last_write_time(ec);
+            stale = !ec && fs::file_time_type::clock::now() - written > kStaleAfter;
+        }
+        if (stale && fs::remove(entry.path(), ec))
+            Log::Info(Format("Removed '{0}', left behind by an interrupted write", entry.path().string()));
+    }
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     const char* data = bytes.data();
     size_t left = bytes.size();
@@ -96,11 +182,15 @@ bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::stri
         return false;
     }
 
+    SweepStaleTemporaries(directory, file);
+
     // Open with O_EXCL so a name clash (however unlikely) is detected rather than shared.
     fs::path temporary;
+    std::optional<InFlight> inFlight;
     int raw = -1;
     for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         temporary = directory / TemporaryName(file);
+        inFlight.emplace(temporary);
         raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && errno != EEXIST) break;
     }
@@ -143,26 +233,29 @@ bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::stri
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error, std::size_t maxBytes) {
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error, std::size_t maxBytes,
+                                         ReadFailure* failure) {
     const std::string shown = file.string();
+    auto failed = [&](ReadFailure kind, std::string text) {
+        SetError(error, std::move(text));
+        if (failure) *failure = kind;
+        return std::nullopt;
+    };
+    if (failure) *failure = ReadFailure::None;
     // O_NONBLOCK keeps a named pipe from blocking the open; it is rejected below.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.Valid()) {
-        SetError(error, Format("cannot open '{0}': {1}", shown, ErrnoText(errno)));
-        return std::nullopt;
+        const int code = errno;
+        return failed(code == ENOENT ? ReadFailure::Missing : ReadFailure::CannotRead,
+                      Format("cannot open '{0}': {1}", shown, ErrnoText(code)));
     }
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) {
-        SetError(error, Format("cannot read '{0}': {1}", shown, ErrnoText(errno)));
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        SetError(error, Format("cannot read '{0}': not a regular file", shown));
-        return std::nullopt;
-    }
+    if (::fstat(fd.Get(), &info) != 0)
+        return failed(ReadFailure::CannotRead, Format("cannot read '{0}': {1}", shown, ErrnoText(errno)));
+    if (!S_ISREG(info.st_mode))
+        return failed(ReadFailure::NotAFile, Format("cannot read '{0}': not a regular file", shown));
     auto tooLarge = [&] {
-        SetError(error, Format("cannot read '{0}': larger than {1} bytes", shown, maxBytes));
-        return std::nullopt;
+        return failed(ReadFailure::TooLarge, Format("cannot read '{0}': larger than {1} bytes", shown, maxBytes));
     };
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge();
 
@@ -173,8 +266,7 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
         ssize_t count = ::read(fd.Get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            SetError(error, Format("cannot read '{0}': {1}", shown, ErrnoText(errno)));
-            return std::nullopt;
+            return failed(ReadFailure::CannotRead, Format("cannot read '{0}': {1}", shown, ErrnoText(errno)));
         }
         if (count == 0) break;
         // The file may grow while it is read; the limit holds for what is actually read.

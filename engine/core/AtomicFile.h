@@ -26,10 +26,21 @@ namespace engine {
 // across a power loss is unconfirmed.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
-// Reads a regular file in full. Returns nothing, with a one-line reason in *error, when
-// the file is missing, is not a regular file (a directory, a pipe), cannot be read, or
-// is larger than maxBytes.
+// Why ReadWholeFile returned nothing. A store that finds a file it cannot read (not its
+// content, the file itself) keeps it rather than replacing it with fresh data.
+enum class ReadFailure {
+    None,
+    Missing,     // no such file
+    NotAFile,    // a directory, a pipe, a device
+    CannotRead,  // permission denied, an I/O error
+    TooLarge,    // larger than the limit given
+};
+
+// Reads a regular file in full. Returns nothing, with a one-line reason in *error and the
+// kind of failure in *failure (each when not null), when the file is missing, is not a
+// regular file (a directory, a pipe), cannot be read, or is larger than maxBytes.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error,
-                                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+                                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max(),
+                                         ReadFailure* failure = nullptr);
 
 }  // namespace engine

@@ -50,12 +50,20 @@ Scene& SceneManager::LoadScene(std::string_view nameOrPath, LoadSceneMode mode) 
 
 Scene& SceneManager::Instantiate(const std::shared_ptr<SceneAsset>& asset, const std::string& path,
                                  int buildIndex, LoadSceneMode mode) {
-    if (mode == LoadSceneMode::Single) {
-        while (!scenes_.empty()) UnloadNow(*scenes_.front());
-    }
+    // A single load: every scene loaded now is leaving. They are all marked first and the new scene
+    // exists before they go, so that objects their teardown creates land in the new scene instead of
+    // one that is about to go as well.
+    std::vector<SceneHandle> leaving;
+    if (mode == LoadSceneMode::Single)
+        for (auto& old : scenes_) {
+            old->loaded_ = false;
+            leaving.push_back(old->Handle());
+        }
     std::string name = std::filesystem::path(path).stem().string();
     scenes_.push_back(std::make_unique<Scene>(nextId_++, name, path, buildIndex));
     Scene& scene = *scenes_.back();
+    for (const auto& old : leaving)
+        if (Scene* doomed = GetScene(old)) UnloadNow(*doomed);
     if (mode == LoadSceneMode::Single || !active_) SetActive(&scene);
 
     std::vector<SceneObject*> made;
@@ -145,11 +153,14 @@ bool SceneManager::UnloadScene(const SceneHandle& handle) {
 
 void SceneManager::UnloadNow(Scene& scene) {
     scene.loaded_ = false;
-    // Roots in order. Objects that callbacks create in this scene meanwhile go with it, silently.
+    // Roots in order. New objects go to a scene that stays (EnsureActiveScene), but callbacks may
+    // still move objects of this scene to its top level: those are destroyed too, with their
+    // callbacks, so that no component of the freed scene stays on a frame list.
     std::vector<Ref<SceneObject>> roots;
     for (auto& root : scene.roots_) roots.emplace_back(root.get());
     for (auto& root : roots)
         if (root) engine_.DestroyObjectNow(*root);
+    DestroyRemainingRoots(scene);
     SceneHandle handle = scene.Handle();
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     std::unique_ptr<Scene> doomed;
@@ -157,9 +168,33 @@ void SceneManager::UnloadNow(Scene& scene) {
         doomed = std::move(*it);
         scenes_.erase(it);
     }
-    if (active_ == &scene) SetActive(scenes_.empty() ? nullptr : scenes_.front().get());
+    if (active_ == &scene) SetActive(FirstLoadedScene());
     auto listeners = unloaded_;
     for (auto& listener : listeners) listener(handle);
+}
+
+void SceneManager::DestroyRemainingRoots(Scene& scene) {
+    // Each pass destroys a root that arrived during the passes before; only objects already in the
+    // scene can arrive, so this ends. The bound guards against callbacks that keep bringing more.
+    constexpr int kMaxPasses = 10000;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        SceneObject* left = nullptr;
+        for (auto& root : scene.roots_)
+            if (!root->IsBeingDestroyed()) {
+                left = root.get();
+                break;
+            }
+        if (!left) return;
+        engine_.DestroyObjectNow(*left);
+    }
+    Log::Error("Objects kept arriving in scene '" + scene.Name() + "' while it was unloaded; " +
+               std::to_string(scene.roots_.size()) + " root objects are released without their callbacks");
+}
+
+Scene* SceneManager::FirstLoadedScene() const {
+    for (const auto& scene : scenes_)
+        if (scene->loaded_) return scene.get();
+    return nullptr;
 }
 
 Scene& SceneManager::CreateScene(std::string name) {
@@ -170,8 +205,12 @@ Scene& SceneManager::CreateScene(std::string name) {
 }
 
 Scene& SceneManager::EnsureActiveScene() {
-    if (!active_) CreateScene("Untitled");
-    return *active_;
+    if (active_ && active_->loaded_) return *active_;
+    // No active scene, or it is being unloaded (an object made by a teardown callback): new objects
+    // go to the scene that becomes active once the unload is done, or to a new one if none is left.
+    if (Scene* next = FirstLoadedScene()) return *next;
+    Scene& created = CreateScene("Untitled");
+    return created;
 }
 
 bool SceneManager::SetActiveScene(const SceneHandle& handle) {
@@ -227,13 +266,20 @@ void SceneManager::OnActiveSceneChanged(
 
 void SceneManager::UnloadAll() {
     pending_.clear();
-    while (!scenes_.empty()) UnloadNow(*scenes_.back());
-    if (survivors_) {
-        std::vector<Ref<SceneObject>> roots;
-        for (auto& root : survivors_->roots_) roots.emplace_back(root.get());
-        for (auto& root : roots)
-            if (root) engine_.DestroyObjectNow(*root);
-        survivors_.reset();
+    // Teardown callbacks may make objects, which land in a new scene; a few rounds take those too.
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; round < kMaxRounds && (!scenes_.empty() || survivors_); ++round) {
+        for (auto& scene : scenes_) scene->loaded_ = false;
+        while (!scenes_.empty()) UnloadNow(*scenes_.back());
+        if (survivors_) {
+            survivors_->loaded_ = false;
+            std::vector<Ref<SceneObject>> roots;
+            for (auto& root : survivors_->roots_) roots.emplace_back(root.get());
+            for (auto& root : roots)
+                if (root) engine_.DestroyObjectNow(*root);
+            DestroyRemainingRoots(*survivors_);
+            survivors_.reset();
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 // the survivors' scene is unloaded first) or additive; immediate or in the background. A background
 // load parses its file at the end of the frame after the request and instantiates the scene at the
 // end of the frame after that; a background unload runs at the end of the frame after the request.
+// A scene that is being unloaded takes no new objects: what its teardown callbacks create goes to the
+// scene that becomes active after it (the incoming scene of a single load), so nothing made during an
+// unload is freed with the scene while the engine still knows it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +47,8 @@ public:
     Scene& CreateScene(std::string name);
 
     Scene* ActiveScene() const { return active_; }
+    // Where a new root object goes: the active scene, or while that is being unloaded, the scene that
+    // takes over from it; a new empty scene when there is none.
     Scene& EnsureActiveScene();
     bool SetActiveScene(const SceneHandle& scene);
     size_t SceneCount() const { return scenes_.size(); }
@@ -80,6 +85,9 @@ private:
     Scene& Instantiate(const std::shared_ptr<SceneAsset>& asset, const std::string& path, int buildIndex,
                        LoadSceneMode mode);
     void UnloadNow(Scene& scene);
+    void DestroyRemainingRoots(Scene& scene);
+    // The first loaded scene that is not being unloaded; null when there is none.
+    Scene* FirstLoadedScene() const;
     void SetActive(Scene* scene);
 
     Engine& engine_;

@@ -1,5 +1,8 @@
 #include "framework/save/SaveCodec.h"
 
+#include <cmath>
+#include <limits>
+
 namespace TolvarGames::Save {
 
 namespace {
@@ -55,11 +58,59 @@ private:
     std::string& error_;
     int depth_ = 0;
 };
+// JSON has no number for NaN or the infinities (the library writes them as null). In the JSON form
+// such a double is written as {"$double": "NaN" | "Infinity" | "-Infinity"}: no value the game saves
+// has that shape (record members are identifiers), and files written before it still read as they
+// were.
+constexpr const char* kDoubleTag = "$double";
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kMinusInfinity = "-Infinity";
+
+Json ToJsonForm(const Json& value) {
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::isnan(number)) return Json{{kDoubleTag, kNaN}};
+        if (std::isinf(number)) return Json{{kDoubleTag, number > 0 ? kInfinity : kMinusInfinity}};
+        return value;
+    }
+    if (value.is_array()) {
+        Json array = Json::array();
+        for (const Json& item : value) array.push_back(ToJsonForm(item));
+        return array;
+    }
+    if (value.is_object()) {
+        Json object = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) object[it.key()] = ToJsonForm(it.value());
+        return object;
+    }
+    return value;
+}
+
+// Turns the tagged doubles back into numbers, in place. The reader has bounded the depth.
+void FromJsonForm(Json& value) {
+    if (value.is_array()) {
+        for (Json& item : value) FromJsonForm(item);
+        return;
+    }
+    if (!value.is_object()) return;
+    if (value.size() == 1) {
+        auto tagged = value.find(kDoubleTag);
+        if (tagged != value.end() && tagged->is_string()) {
+            const auto& text = tagged->get_ref<const std::string&>();
+            if (text == kNaN) return void(value = std::numeric_limits<double>::quiet_NaN());
+            if (text == kInfinity) return void(value = std::numeric_limits<double>::infinity());
+            if (text == kMinusInfinity) return void(value = -std::numeric_limits<double>::infinity());
+        }
+    }
+    for (auto& [key, member] : value.items()) FromJsonForm(member);
+}
+
 }  // namespace
 
 std::string SaveCodec::Serialize(const SaveData& data, SaveFormat format) {
     Json object = Json::object();
-    for (const auto& [key, value] : data) object[key] = value;
+    for (const auto& [key, value] : data) object[key] = format == SaveFormat::JSON ? ToJsonForm(value) : value;
     if (format == SaveFormat::JSON) return object.dump();
     std::vector<std::uint8_t> bytes = Json::to_cbor(object);
     return std::string(bytes.begin(), bytes.end());
@@ -98,6 +149,8 @@ std::optional<SaveData> SaveCodec::Deserialize(std::string_view bytes, SaveForma
         error = std::string("expected an object of saved values, found ") + root.type_name();
         return std::nullopt;
     }
+    if (format == SaveFormat::JSON)
+        for (auto& [key, value] : root.items()) FromJsonForm(value);
     SaveData data;
     for (auto it = root.begin(); it != root.end(); ++it) data.emplace(it.key(), std::move(it.value()));
     return data;

@@ -84,10 +84,12 @@ void SaveSystem::LoadAll() {
 
 void SaveSystem::Read() {
     saveData.emplace();
+    fileUnreadable = false;
     const SaveFormat format = DataFormat();
     if (HasSave()) {
         std::string error;
-        auto bytes = engine::ReadWholeFile(SaveFullPath(), &error, SaveCodec::kMaxBytes);
+        engine::ReadFailure failure = engine::ReadFailure::None;
+        auto bytes = engine::ReadWholeFile(SaveFullPath(), &error, SaveCodec::kMaxBytes, &failure);
         std::optional<SaveData> data;
         if (bytes) data = SaveCodec::Deserialize(*bytes, format, error);
         if (data) {
@@ -95,6 +97,13 @@ void SaveSystem::Read() {
             engine::Log::Info("Loading from local...");
         } else {
             engine::Log::Warning("Reading error: " + error);
+            // Not read is not corrupt: the file may hold a good save this process may not open
+            // (permissions, a folder in the way). It is kept as it is.
+            fileUnreadable =
+                failure == engine::ReadFailure::CannotRead || failure == engine::ReadFailure::NotAFile;
+            if (fileUnreadable)
+                engine::Log::Warning("The save file '" + SaveFullPath().string() +
+                                     "' could not be read; it is kept and will not be overwritten.");
         }
     }
     if (DataIsEmpty() && HasBackup()) {
@@ -111,16 +120,30 @@ void SaveSystem::Read() {
         }
     }
     if (DataIsEmpty()) {
+        // A first run is normal, not a fault; it is told once even though reads repeat while the
+        // save data is still empty.
+        if (!isFirstRun) engine::Log::Info("First run...");
         isFirstRun = true;
         saveData.emplace();
-        engine::Log::Warning("First run...");
     }
 }
 
+bool SaveSystem::IsRegistered() const {
+    return Core::Tolvar::FindSystem<SaveSystem>() == this;
+}
+
 void SaveSystem::Write() {
+    // A second save system never read the file: what it holds is not the save, and writing it would
+    // drop every key it does not know (currencies, fields of systems that no longer exist).
+    if (!IsRegistered())
+        return engine::Log::Warning("Writing error: this save system is not the registered one; only that one "
+                                    "writes the save file.");
     const std::string bytes = SaveCodec::Serialize(saveData ? *saveData : SaveData{}, DataFormat());
     std::string error;
-    if (engine::WriteFileAtomically(SaveFullPath(), bytes, &error))
+    if (fileUnreadable)
+        engine::Log::Warning("Writing error: '" + SaveFullPath().string() +
+                             "' could not be read, so it is kept as it is; the save goes to the backup only.");
+    else if (engine::WriteFileAtomically(SaveFullPath(), bytes, &error))
         engine::Log::Info("Saving data to local...");
     else
         engine::Log::Warning("Writing error: " + error);
@@ -128,6 +151,9 @@ void SaveSystem::Write() {
 }
 
 void SaveSystem::OnApplicationPause(bool paused) {
+    // Only the registered save system answers: a second one would save and reload every system
+    // with data it never read.
+    if (!IsRegistered()) return;
     if (paused) {
         SaveAll();
         Write();

@@ -3,6 +3,8 @@
 // data reaches disk only when the application goes to the background: the file "Save.dat" in the
 // persistent data directory, written atomically, and the same bytes as Base64 in the preferences
 // store under "<product name>_BACKUP". Coming back reads them again and every system reloads.
+// Only the registered save system writes or reloads. A file that exists but cannot be read (as
+// opposed to a corrupt one) is kept: writes then go to the backup only, until a read succeeds.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -72,6 +74,10 @@ public:
     static void DeleteBackup();
 
     bool IsFirstRun() const { return isFirstRun; }
+    // Whether this is the save system the registry hands out; no other one writes or reloads.
+    bool IsRegistered() const;
+    // The last Read found a file it could not read (not a corrupt one): Write leaves it alone.
+    bool IsFileUnreadable() const { return fileUnreadable; }
     // Null until the first Read.
     const SaveData* GetSaveData() const { return saveData ? &*saveData : nullptr; }
     static size_t SavableCount() { return Savables().size(); }
@@ -95,6 +101,7 @@ private:
 
     std::optional<SaveData> saveData;
     bool isFirstRun = false;
+    bool fileUnreadable = false;
 };
 
 template <class T>

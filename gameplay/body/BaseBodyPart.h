@@ -33,7 +33,7 @@ public:
         fields.Optional("bodyPart", &BaseBodyPart::bodyPart)
             .Optional("inflationMinRate", &BaseBodyPart::inflationMinRate)
             .Optional("inflationMaxRate", &BaseBodyPart::inflationMaxRate)
-            .Optional("inflationSpeed", &BaseBodyPart::inflationSpeed)
+            .Optional("inflationSpeed", &BaseBodyPart::inflationSpeed, engine::Above(0))  // 0 never moves
             .Optional("targetFollower", &BaseBodyPart::targetFollower);
     }
 

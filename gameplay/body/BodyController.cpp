@@ -13,8 +13,9 @@
 namespace TolvarGames::GamePlay::Player::Body {
 
 namespace {
-AudioSystems::Vibration::VibrationSystem& Vibration() {
-    return *TolvarGames::Core::Tolvar::GetSystem<AudioSystems::Vibration::VibrationSystem>();
+// Null while the application quits; a pulse then is simply left out.
+AudioSystems::Vibration::VibrationSystem* Vibration() {
+    return TolvarGames::Core::Tolvar::GetSystem<AudioSystems::Vibration::VibrationSystem>();
 }
 
 engine::Routine WaitPhysicsSteps(int steps) {
@@ -70,7 +71,7 @@ void BodyController::OnCollectBodyPart(IBodyPartCollectable& collectable) {
 void BodyController::PayStep(bool sturdy, BaseBodyPart* limb) {
     if (!sturdy || !limb) return;
     limb->OnCollectBodyPart(-kStepCost);
-    Vibration().TriggerMedium();
+    if (auto* vibration = Vibration()) vibration->TriggerMedium();
 }
 
 void BodyController::SetDirectFollow(BaseBodyPart* part, bool direct) {
@@ -206,7 +207,7 @@ void BodyController::HitAllBody() {
             damage += 1;
     }
     if (!burning.empty()) {
-        Vibration().TriggerMedium();
+        if (auto* vibration = Vibration()) vibration->TriggerMedium();
         for (BaseBodyPart* part : burning) part->OnCollectBodyPart(-damage);
         return;
     }
@@ -218,7 +219,7 @@ void BodyController::HitAllBody() {
         return;
     }
     if (playerController) playerController->OnLavaFail();
-    Vibration().TriggerHeavy();
+    if (auto* vibration = Vibration()) vibration->TriggerHeavy();
 }
 
 }  // namespace TolvarGames::GamePlay::Player::Body

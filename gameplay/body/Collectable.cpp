@@ -26,7 +26,8 @@ void Collectable::OnTriggerEnter(engine::Collider& other) {
     if (!body) return;
     body->OnCollectBodyPart(*this);
     canEnter = false;
-    Core::Tolvar::GetSystem<AudioSystems::Vibration::VibrationSystem>()->TriggerMedium();
+    if (auto* vibration = Core::Tolvar::GetSystem<AudioSystems::Vibration::VibrationSystem>())
+        vibration->TriggerMedium();
     StopRoutine(disappearCor);
     disappearCor = StartRoutine(Disappear());
 }

@@ -140,7 +140,7 @@ void PlayerController::RagdollFail() {
 
 void PlayerController::OnGameWon() {
     RecordEnding(PlayerEnding::Won);
-    Core::Tolvar::GetSystem<GameStates::GameStateSystem>()->WinGame();
+    if (auto* states = Core::Tolvar::GetSystem<GameStates::GameStateSystem>()) states->WinGame();
     if (animationHandler) animationHandler->OnWinGame();
     StopRoadFollowing();
 }
@@ -165,7 +165,7 @@ void PlayerController::RagdollBody() {
 }
 
 void PlayerController::FailGame() {
-    Core::Tolvar::GetSystem<GameStates::GameStateSystem>()->FailGame();
+    if (auto* states = Core::Tolvar::GetSystem<GameStates::GameStateSystem>()) states->FailGame();
 }
 
 }  // namespace TolvarGames::GamePlay::Player

@@ -3,7 +3,10 @@
 
 #include "engine/content/TypeRegistration.h"
 #include "framework/BaseSystem.h"
+#include "framework/events/EventManager.h"
+#include "framework/events/SettingsEvents.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "tests/support/Recorder.h"
 
 using testing::ElementsAre;
 using TolvarGames::Core::BaseSystem;
@@ -52,6 +55,21 @@ public:
     static void DeclareSaved(TolvarGames::Save::SavedFields<BetaSystem>& saved) {
         saved.Add(TolvarGames::Save::SavedAsAttribute("Tolvar.Test.BetaPoints"), &BetaSystem::points);
     }
+};
+
+// Listens to an event from Initialize to DeInitialize, as systems do.
+class ListeningSystem final : public BaseSystem<ListeningSystem> {
+public:
+    void Initialize() override {
+        BaseSystem::Initialize();
+        TolvarGames::Events::EventManager::RegisterHandler<&ListeningSystem::OnSound>(this);
+    }
+    void DeInitialize() override {
+        BaseSystem::DeInitialize();
+        TolvarGames::Events::EventManager::UnregisterHandler<&ListeningSystem::OnSound>(this);
+    }
+    void OnSound(const TolvarGames::Events::SoundStatusChangedEvent&) { ++heard; }
+    static inline int heard = 0;  // outside the object: a call after destruction shows here
 };
 
 class RegistryTest : public testsupport::FrameworkTest {
@@ -153,6 +171,52 @@ TEST_F(RegistryTest, WithoutALiveTolvarOrAfterQuitDestructionChangesNothing) {
         EXPECT_THAT(Steps(), testing::Not(testing::Contains("Alpha.DeInitialize")));
         EXPECT_EQ(Saves()->Get<int>("Tolvar.Test.AlphaPoints", -1), 5);
     }
+}
+
+TEST_F(RegistryTest, ASystemDestroyedWithoutTolvarIsFoundAgainOrMadeAnew) {
+    // Without a Tolvar component nothing unregisters; the entry left behind must not stop the look-up.
+    AlphaSystem* alpha = Tolvar::GetSystem<AlphaSystem>();
+    engine->DestroyImmediate(alpha->GetSceneObject());
+    AlphaSystem* again = Tolvar::GetSystem<AlphaSystem>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsSystemInitialized());
+    EXPECT_EQ(CountObjectsNamed("AlphaSystem"), 1u);
+
+    engine->DestroyImmediate(again->GetSceneObject());
+    AlphaSystem* placed = Place<AlphaSystem>("Placed");
+    EXPECT_EQ(Tolvar::GetSystem<AlphaSystem>(), placed) << "a placed one takes the stale entry's place";
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(RegistryTest, WhileTheApplicationQuitsGetSystemBringsUpNothing) {
+    BetaSystem* seen = reinterpret_cast<BetaSystem*>(1);
+    auto* asker = engine::SceneObject::Create("Asker")->AddComponent<testsupport::Recorder>();
+    asker->onCallback = [&](testsupport::Recorder&, const std::string& callback) {
+        if (callback == "OnDisable") seen = Tolvar::GetSystem<BetaSystem>();
+    };
+    engine->Shutdown();
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_THAT(Steps(), testing::Not(testing::Contains("Beta.Initialize")));
+}
+
+TEST_F(RegistryTest, ASystemDestroyedWithoutTolvarIsNeverCalledByItsEvents) {
+    using TolvarGames::Events::EventManager;
+    using TolvarGames::Events::SoundStatusChangedEvent;
+    ListeningSystem::heard = 0;
+    engine::RegisterType<ListeningSystem>("TolvarGames.Tests.ListeningSystem");
+    ListeningSystem* listener = Tolvar::GetSystem<ListeningSystem>();
+    EventManager::Send(SoundStatusChangedEvent::Create(true));
+    ASSERT_EQ(ListeningSystem::heard, 1);
+    engine->DestroyImmediate(listener->GetSceneObject());  // no DeInitialize: no Tolvar lives
+    Frame();                                                 // its memory is released
+    EventManager::Send(SoundStatusChangedEvent::Create(true));
+    EXPECT_EQ(ListeningSystem::heard, 1);
+
+    // The entry left behind is dropped by the next change of the list.
+    Tolvar::GetSystem<ListeningSystem>();
+    EXPECT_EQ(EventManager::HandlerCount<SoundStatusChangedEvent>(), 1u);
+    EventManager::Send(SoundStatusChangedEvent::Create(true));
+    EXPECT_EQ(ListeningSystem::heard, 2);
 }
 
 TEST_F(RegistryTest, RemoveServiceRemovesTheTypeWhicheverInstanceIsNamed) {

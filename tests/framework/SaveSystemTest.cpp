@@ -1,6 +1,14 @@
 // The save system: first run, round trips in both formats, backup recovery, bad files, pauses.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
 
 #include "engine/content/TypeRegistration.h"
 #include "framework/BaseSystem.h"
@@ -55,6 +63,29 @@ public:
     int postLoads = 0;
 };
 
+// Lowers the capabilities that let the super-user read and write any file, for the life of the
+// object, so that file permissions stop this process as they stop a player's.
+class FilePermissionsApply {
+public:
+    FilePermissionsApply() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~FilePermissionsApply() {
+        if (active_) ::syscall(SYS_capset, &header_, saved_);
+    }
+    FilePermissionsApply(const FilePermissionsApply&) = delete;
+    FilePermissionsApply& operator=(const FilePermissionsApply&) = delete;
+    bool Active() const { return active_; }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool active_ = false;
+};
+
 class SaveSystemTest : public testsupport::FrameworkTest {
 protected:
     void SetUp() override {
@@ -78,7 +109,11 @@ protected:
 TEST_F(SaveSystemTest, AFirstRunKeepsTheDefaultsForTheWholeRunAlsoAfterPauseAndResume) {
     KeeperSystem* keeper = Keeper();
     EXPECT_TRUE(Saves()->IsFirstRun());
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "First run..."));
+    // Told once, as news rather than a fault, though the empty save data is read again for every
+    // system that comes up before one with saved fields.
+    const auto infos = log->Messages(engine::LogLevel::Info);
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), "First run..."), 1);
+    EXPECT_FALSE(log->Contains(engine::LogLevel::Warning, "First run..."));
     EXPECT_EQ(keeper->level, 1);
     EXPECT_EQ(keeper->postLoads, 0);
     keeper->level = 3;
@@ -177,7 +212,7 @@ TEST_F(SaveSystemTest, ABadFileFallsBackToTheBackupThenToDefaults) {
             EXPECT_EQ(log->Messages(engine::LogLevel::Warning).front().rfind("Reading error: ", 0), 0u);
             EXPECT_EQ(keeper->level, withBackup ? 9 : 1);
             EXPECT_EQ(Saves()->IsFirstRun(), !withBackup);
-            EXPECT_EQ(log->Contains(engine::LogLevel::Warning, "First run..."), !withBackup);
+            EXPECT_EQ(log->Contains(engine::LogLevel::Info, "First run..."), !withBackup);
         }
     }
 }
@@ -256,6 +291,83 @@ TEST_F(SaveSystemTest, AnUnwritableFileStillWritesTheBackup) {
     EXPECT_THAT(*backup, testing::HasSubstr("\"Tolvar.Test.Level\":6"));
 }
 
+TEST_F(SaveSystemTest, AFileThatCannotBeReadIsKeptWhereACorruptOneIsReplaced) {
+    const std::string good = R"({"Tolvar.Currency.Coins":40.0,"Tolvar.Test.Level":9})";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool readable;
+    } cases[] = {{"cannot be read", good, false}, {"corrupt", "{\"Tolvar.Test.Le", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart(false);
+        engine->GetPreferences().DeleteAll();
+        WriteFile(SaveFile(), c.bytes);
+        {
+            FilePermissionsApply permissions;
+            if (!permissions.Active()) GTEST_SKIP() << "cannot lower this process's file capabilities";
+            if (!c.readable) std::filesystem::permissions(SaveFile(), std::filesystem::perms::none);
+            EXPECT_EQ(Keeper()->level, 1);
+            EXPECT_EQ(Saves()->IsFileUnreadable(), !c.readable);
+            engine->SendApplicationPause(true);
+        }
+        std::filesystem::permissions(SaveFile(), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_write);
+        if (c.readable) {
+            EXPECT_THAT(ReadFile(SaveFile()), testing::HasSubstr("\"Tolvar.Test.Level\":1"));
+            continue;
+        }
+        EXPECT_EQ(ReadFile(SaveFile()), good) << "the pause overwrote a save it could not read";
+        EXPECT_TRUE(log->Contains(engine::LogLevel::Warning,
+                                  "The save file '" + SaveFile().string() +
+                                      "' could not be read; it is kept and will not be overwritten."));
+        EXPECT_THAT(*Base64::Decode(Backup()), testing::HasSubstr("\"Tolvar.Test.Level\":1"))
+            << "the backup is still written";
+        Restart(false);
+        EXPECT_EQ(Keeper()->level, 9) << "readable again, the kept save comes back";
+    }
+}
+
+TEST_F(SaveSystemTest, ASecondSaveSystemNeitherWritesNorReloads) {
+    WriteFile(SaveFile(), R"({"Tolvar.Currency.Coins": 12.0, "Tolvar.Old.Gone": "kept"})");
+    KeeperSystem* keeper = Keeper();
+    SaveSystem* registered = Saves();
+    SaveSystem* second = Place<SaveSystem>("Second");  // fails to register, never reads the file
+    ASSERT_NE(second, registered);
+    keeper->level = 3;
+    engine->SendApplicationPause(true);
+    auto written = nlohmann::json::parse(ReadFile(SaveFile()));
+    EXPECT_EQ(written["Tolvar.Currency.Coins"], 12.0);
+    EXPECT_EQ(written["Tolvar.Old.Gone"], "kept");
+    EXPECT_EQ(written["Tolvar.Test.Level"], 3);
+    EXPECT_EQ(Base64::Encode(ReadFile(SaveFile())), Backup());
+    engine->SendApplicationPause(false);
+    EXPECT_EQ(keeper->postLoads, 2) << "one load at bring-up, one at resume";
+}
+
+TEST_F(SaveSystemTest, UnloadingTheSceneOfTheSaveSystemHandsTheSaveToANewOne) {
+    auto& scenes = engine->Scenes();
+    engine::Scene& main = scenes.CreateScene("Main");
+    engine::Scene& saves = scenes.CreateScene("Saves");
+    scenes.SetActiveScene(saves.Handle());
+    SaveSystem* first = Place<SaveSystem>("SaveSystem");
+    scenes.SetActiveScene(main.Handle());
+    PlaceTolvar();
+    KeeperSystem* keeper = Keeper();
+    scenes.SetActiveScene(saves.Handle());
+    keeper->level = 4;
+
+    // Its teardown stores its fields through the registry, which brings up a new save system.
+    scenes.UnloadScene(saves.Handle());
+    Frame();
+    SaveSystem* now = Saves();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, first);
+    EXPECT_EQ(now->GetSceneObject()->GetScene()->Name(), "Main");
+    engine->SendApplicationPause(true);
+    EXPECT_THAT(ReadFile(SaveFile()), testing::HasSubstr("\"Tolvar.Test.Level\":4"));
+}
+
 TEST_F(SaveSystemTest, DeleteSaveAndBackupRemoveThemWithWarnings) {
     Keeper();
     engine->SendApplicationPause(true);
@@ -268,6 +380,48 @@ TEST_F(SaveSystemTest, DeleteSaveAndBackupRemoveThemWithWarnings) {
     EXPECT_TRUE(
         log->Contains(engine::LogLevel::Warning, "Save deleted successfully: " + SaveFile().string()));
     EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Backup deleted successfully: PuffRun_BACKUP"));
+}
+
+TEST(SaveCodecTest, EveryDoubleComesBackUnchangedInBothFormats) {
+    using Limits = std::numeric_limits<double>;
+    const double values[] = {Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(), -0.0, 0.1,
+                             Limits::denorm_min(), Limits::max(), Limits::lowest()};
+    auto same = [](double a, double b) {
+        return std::isnan(a) ? std::isnan(b) : std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    for (SaveFormat format : {SaveFormat::JSON, SaveFormat::Binary}) {
+        for (double value : values) {
+            SCOPED_TRACE(std::string(format == SaveFormat::JSON ? "JSON " : "Binary ") + std::to_string(value));
+            TolvarGames::Save::SaveData data;
+            data["Tolvar.Test.Ratio"] = value;
+            data["Tolvar.Test.Scores"] = {{"BestScore", value}, {"FinalScore", 1.5}};
+            data["Tolvar.Test.List"] = nlohmann::json::array({value});
+            const std::string bytes = TolvarGames::Save::SaveCodec::Serialize(data, format);
+            if (format == SaveFormat::JSON) {
+                EXPECT_TRUE(nlohmann::json::accept(bytes)) << bytes;
+            }
+            std::string error;
+            auto back = TolvarGames::Save::SaveCodec::Deserialize(bytes, format, error);
+            ASSERT_TRUE(back) << error;
+            ASSERT_TRUE(back->at("Tolvar.Test.Ratio").is_number_float());
+            EXPECT_TRUE(same(back->at("Tolvar.Test.Ratio").get<double>(), value));
+            EXPECT_TRUE(same(back->at("Tolvar.Test.Scores").at("BestScore").get<double>(), value));
+            EXPECT_TRUE(same(back->at("Tolvar.Test.List").at(0).get<double>(), value));
+        }
+    }
+}
+
+TEST(SaveCodecTest, OlderFilesAndTextsThatLookLikeNumbersReadAsTheyAre) {
+    std::string error;
+    auto data = TolvarGames::Save::SaveCodec::Deserialize(
+        R"({"A": null, "B": "Infinity", "C": {"$double": "soon"}, "D": {"$double": "NaN", "x": 1}, "E": 2.5})",
+        SaveFormat::JSON, error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_TRUE(data->at("A").is_null());
+    EXPECT_EQ(data->at("B"), "Infinity");
+    EXPECT_TRUE(data->at("C").is_object());
+    EXPECT_TRUE(data->at("D").is_object());
+    EXPECT_EQ(data->at("E"), 2.5);
 }
 
 TEST(Base64Test, EncodesAndDecodesTheStandardAlphabetWithPadding) {

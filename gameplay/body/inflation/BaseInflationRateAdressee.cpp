@@ -37,9 +37,13 @@ void BaseInflationRateAdressee::UpdateInflationValue(float targetInflationRate, 
 engine::Routine BaseInflationRateAdressee::SmoothInflation(float targetInflationRate, float inflationSpeed) {
     co_await engine::NextFrame{};
     while (std::abs(currentSmoothUpdate - targetInflationRate) > endSmoothInflationTreshold) {
+        const float before = currentSmoothUpdate;
         currentSmoothUpdate = Lerp(currentSmoothUpdate, targetInflationRate, inflationSpeed);
         UpdateInflation(currentSmoothUpdate);
-        for (int32_t i = 0; i < waitUpdate; ++i) co_await engine::NextPhysicsStep{};
+        // Without a wait the whole follow runs in this frame; a step that moved nothing (a speed of
+        // 0, a threshold it cannot come within) would repeat for ever, so it waits a physics step.
+        const int32_t waits = waitUpdate > 0 ? waitUpdate : (currentSmoothUpdate == before ? 1 : 0);
+        for (int32_t i = 0; i < waits; ++i) co_await engine::NextPhysicsStep{};
     }
     currentSmoothUpdate = targetInflationRate;
     UpdateInflation(targetInflationRate);

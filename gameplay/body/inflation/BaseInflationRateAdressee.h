@@ -36,13 +36,16 @@ public:
     virtual engine::Routine SmoothInflation(float targetInflationRate, float inflationSpeed);
     virtual engine::Routine ExaggeratedInflation(float targetInflationRate, float inflationSpeed);
 
+    // The bounds keep every routine able to finish: a direct step divides by updateInterval, and a
+    // smooth or exaggerated follow ends only when it comes within a threshold above 0.
     template <class T>
     static void DeclareBaseFields(engine::FieldSet<T>& fields) {
-        fields.Optional("updateInterval", &BaseInflationRateAdressee::updateInterval)
+        fields.Optional("updateInterval", &BaseInflationRateAdressee::updateInterval, engine::Above(0))
             .Optional("inflationType", &BaseInflationRateAdressee::inflationType)
             .Optional("isCore", &BaseInflationRateAdressee::isCore)
-            .Optional("waitUpdate", &BaseInflationRateAdressee::waitUpdate)
-            .Optional("endSmoothInflationTreshold", &BaseInflationRateAdressee::endSmoothInflationTreshold);
+            .Optional("waitUpdate", &BaseInflationRateAdressee::waitUpdate, engine::AtLeast(0))
+            .Optional("endSmoothInflationTreshold", &BaseInflationRateAdressee::endSmoothInflationTreshold,
+                      engine::Above(0));
     }
 
     float updateInterval = 5;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -497,21 +498,57 @@ TEST_F(AtomicFileTest, ReadWholeFileReportsWhatStopsIt) {
         fs::path file;
         size_t limit;
         const char* why;
+        ReadFailure failure;
     };
     ::mkfifo((directory / "pipe").c_str(), 0600);
     const std::vector<Case> cases{
-        {"missing", directory / "missing", SIZE_MAX, "cannot open"},
-        {"directory", directory, SIZE_MAX, "not a regular file"},
-        {"pipe", directory / "pipe", SIZE_MAX, "not a regular file"},
-        {"too large", directory / "ten", 9, "larger than 9 bytes"},
+        {"missing", directory / "missing", SIZE_MAX, "cannot open", ReadFailure::Missing},
+        {"directory", directory, SIZE_MAX, "not a regular file", ReadFailure::NotAFile},
+        {"pipe", directory / "pipe", SIZE_MAX, "not a regular file", ReadFailure::NotAFile},
+        {"too large", directory / "ten", 9, "larger than 9 bytes", ReadFailure::TooLarge},
+        {"below a file", directory / "ten" / "x", SIZE_MAX, "cannot open", ReadFailure::CannotRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         error.clear();
-        EXPECT_FALSE(ReadWholeFile(c.file, &error, c.limit));
+        ReadFailure failure = ReadFailure::None;
+        EXPECT_FALSE(ReadWholeFile(c.file, &error, c.limit, &failure));
         EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(failure, c.failure);
     }
+}
+
+TEST_F(AtomicFileTest, AWriteSweepsTheTemporariesThatInterruptedWritesLeftBehind) {
+    // A pid no process can have, this process's own, and a live process's (the one that started us).
+    const std::string gone = std::to_string(std::numeric_limits<pid_t>::max());
+    const std::string self = std::to_string(::getpid());
+    const std::string live = std::to_string(::getppid());
+    struct Case {
+        std::string name;
+        bool old;
+        bool swept;
+    };
+    const std::vector<Case> cases{
+        {".save.dat." + gone + ".17.tmp", false, true},   // its writer is gone
+        {".save.dat." + self + ".17.tmp", false, true},   // ours, and no write of ours uses it
+        {".save.dat." + live + ".17.tmp", false, false},  // a live writer may be about to rename it
+        {".save.dat." + live + ".18.tmp", true, true},    // but no write takes an hour
+        {".save.dat.tmp", true, false},                   // not our naming
+        {".other.dat." + gone + ".1.tmp", true, false},   // another target's
+        {"save.dat." + gone + ".1.tmp", true, false},
+        {".save.dat." + gone + ".x1.tmp", true, false},
+        {".save.dat." + gone + ".1.tmp.keep", true, false},
+    };
+    for (const auto& c : cases) {
+        WriteText(directory / c.name, "left behind");
+        if (c.old) fs::last_write_time(directory / c.name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(directory / "save.dat", "new", &error)) << error;
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(directory / c.name), !c.swept) << c.name;
+    EXPECT_EQ(ReadText(directory / "save.dat"), "new");
+    EXPECT_EQ(log->Messages(LogLevel::Info).size(), 3u) << "each removal is told";
 }
 
 // Sets or clears an environment variable for one scope and puts the old value back.

@@ -132,4 +132,65 @@ TEST_F(SceneTest, UnloadingTheActiveSceneHandsActivityOnAndNewObjectsGoToTheActi
     EXPECT_EQ(SceneObject::Create("New")->GetScene()->Name(), "Second");
 }
 
+// Makes a new root object from its OnDestroy, as a system does that asks the registry for one that
+// is gone; the object made counts its first frames.
+struct MakesOnDestroy : engine::Component {
+    void OnDestroy() override { made = SceneObject::Create("Made")->AddComponent<FirstFrameCounter>(); }
+    struct FirstFrameCounter : engine::Component {
+        void OnFirstFrame() override { ++firstFrames; }
+        int firstFrames = 0;
+    };
+    static inline engine::Ref<FirstFrameCounter> made;
+};
+
+TEST_F(SceneTest, ObjectsMadeWhileTheirSceneUnloadsGoToTheSceneThatTakesOver) {
+    struct Case {
+        const char* name;
+        LoadSceneMode mode;  // of the load that replaces the scene; Additive: the scene is unloaded
+        const char* takesOver;
+    };
+    for (const Case& c : {Case{"unload of the active scene", LoadSceneMode::Additive, "Second"},
+                          Case{"single load", LoadSceneMode::Single, "Second"}}) {
+        SCOPED_TRACE(c.name);
+        engine->Scenes().LoadScene("First");
+        if (c.mode == LoadSceneMode::Additive) engine->Scenes().LoadScene("Second", LoadSceneMode::Additive);
+        SceneObject::Create("Maker")->AddComponent<MakesOnDestroy>();  // in First, the active scene
+        MakesOnDestroy::made = nullptr;
+        if (c.mode == LoadSceneMode::Additive)
+            engine->Scenes().UnloadScene(engine->Scenes().GetSceneByName("First")->Handle());
+        else
+            engine->Scenes().LoadScene("Second");
+        ASSERT_TRUE(MakesOnDestroy::made) << "freed with the scene it was made in";
+        EXPECT_EQ(MakesOnDestroy::made->GetSceneObject()->GetScene()->Name(), c.takesOver);
+        EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), c.takesOver);
+        Frame();  // its first frame runs on a live object
+        EXPECT_EQ(MakesOnDestroy::made->firstFrames, 1);
+    }
+}
+
+TEST_F(SceneTest, AnObjectMovedToTheTopOfAnUnloadingSceneIsDestroyedWithIt) {
+    // The first root, on its way out, moves a child of the second root to the top of the scene: the
+    // second root no longer takes it along.
+    struct Leaver : engine::Component {
+        void OnDisable() override {
+            if (other) other->SetParent(nullptr);
+        }
+        engine::Ref<SceneObject> other;
+    };
+    struct Ticker : engine::Component {
+        void OnUpdate() override { ++ticks; }
+        int ticks = 0;
+    };
+    engine->Scenes().LoadScene("First");
+    auto* first = SceneObject::Create("First root");
+    auto* second = SceneObject::Create("Second root");
+    auto* moved = SceneObject::Create("Moved", second);
+    engine::Ref<Ticker> ticker = moved->AddComponent<Ticker>();
+    first->AddComponent<Leaver>()->other = moved;
+    engine->Scenes().LoadScene("Second");
+    EXPECT_FALSE(ticker) << "left alive in a freed scene";
+    Frame();
+    EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Second");
+}
+
 }  // namespace

@@ -112,5 +112,32 @@ TEST_F(BodyTest, AnUnknownLimitTypeStopsTheLoadWithItsChoices) {
     }
 }
 
+TEST_F(BodyTest, ContentAskingForAFollowThatCannotEndIsRejected) {
+    const struct {
+        const char* component;
+        const char* fields;
+        const char* message;
+    } cases[] = {
+        {"LeftArm", R"({"inflationSpeed": 0})", "inflationSpeed: expected a number above 0, found 0"},
+        {"BlendShapeHandler", R"({"endSmoothInflationTreshold": -1})",
+         "endSmoothInflationTreshold: expected a number above 0, found -1"},
+        {"ColliderHandler", R"({"waitUpdate": -2})", "waitUpdate: expected an integer of at least 0, found -2"},
+        {"RigScaleHandler", R"({"updateInterval": 0})", "updateInterval: expected a number above 0, found 0"},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.component);
+        const std::string file = "bad" + std::to_string(index++) + ".json";
+        Write(file, std::string(R"({"template": {"components": [{"type": "TolvarGames.GamePlay.Player.Body.)") +
+                        c.component + R"(", "fields": )" + c.fields + "}]}}");
+        try {
+            engine->Content().LoadAsset(file);
+            ADD_FAILURE() << "loaded a bad file";
+        } catch (const engine::ContentError& error) {
+            EXPECT_EQ(std::string(error.what()), file + ": /template/components/0/fields/" + c.message);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace bodytest

@@ -1,6 +1,8 @@
 // Items on the road: touched by a body collider they inflate once, buzz, shrink and go.
+#include "audio/vibration/VibrationSystem.h"
 #include "engine/haptics/HapticPattern.h"
 #include "engine/tween/TweenEngine.h"
+#include "framework/Tolvar.h"
 #include "gameplay/body/Collectable.h"
 #include "tests/gameplay/body/PlayerRigFixture.h"
 
@@ -49,6 +51,17 @@ TEST_F(CollectableTest, ATouchInflatesOnceThenTheItemShrinksAndGoes) {
     PhysicsStep();
     EXPECT_FALSE(ref) << "destroyed 0.15 + 0.02 s after the frame that followed the touch";
     EXPECT_FLOAT_EQ(body->leftLeg->GetInflationRate(), 3);
+}
+
+TEST_F(CollectableTest, AVibrationSystemDestroyedWithoutTolvarIsMadeAnewForTheNextTouch) {
+    using TolvarGames::AudioSystems::Vibration::VibrationSystem;
+    auto* vibration = TolvarGames::Core::Tolvar::GetSystem<VibrationSystem>();
+    engine->DestroyImmediate(vibration->GetSceneObject());  // no Tolvar: it stays registered
+    Item(BodyPart::Core, Vec3(0, 1, 0));
+    PhysicsStep();
+    EXPECT_FLOAT_EQ(body->core->GetInflationRate(), 2);
+    EXPECT_EQ(HapticCount(engine::HapticPattern::MediumImpact), 1);
+    EXPECT_NE(TolvarGames::Core::Tolvar::FindSystem<VibrationSystem>(), nullptr);
 }
 
 TEST_F(CollectableTest, TwoItemsInOneStepEachCountAndOnlyBodiesCollect) {

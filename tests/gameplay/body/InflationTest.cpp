@@ -85,6 +85,31 @@ TEST_F(InflationTest, SmoothClosesHalfTheDistanceEveryTwoPhysicsSteps) {
     EXPECT_FLOAT_EQ(handler->currentSmoothUpdate, 2);
 }
 
+TEST_F(InflationTest, ASmoothFollowWithoutWaitsThatCannotProgressStillYields) {
+    const struct {
+        const char* name;
+        float speed;
+        float threshold;
+    } cases[] = {{"speed 0", 0, 0.25f}, {"threshold below 0", 1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHandler* handler = Handler(InflationType::smooth);
+        handler->waitUpdate = 0;
+        handler->endSmoothInflationTreshold = c.threshold;
+        handler->UpdateInflationValue(2, c.speed);
+        for (int i = 0; i < 3; ++i) PhysicsStep();  // before: the first frame never ended
+        EXPECT_LE(handler->shown.size(), 4u) << "one step per physics step at most";
+        EXPECT_TRUE(handler->smoothInflationCor.IsRunning());
+        handler->SetEnabled(false);
+    }
+    // A follow that does progress still runs to its end within one frame.
+    RecordingHandler* handler = Handler(InflationType::smooth);
+    handler->waitUpdate = 0;
+    handler->UpdateInflationValue(2, 0.5f);
+    PhysicsStep();
+    EXPECT_THAT(handler->shown, ElementsAre(1, 1.5, 1.75, 2));
+}
+
 TEST_F(InflationTest, ExaggeratedGainSwingsTowardsItsPeakThenSettles) {
     RecordingHandler* handler = Handler(InflationType::exaggerated);
     handler->UpdateInflationValue(2, 0.5f);  // peak 2 + 2 x 10 = 22
