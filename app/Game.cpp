@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
@@ -80,6 +81,7 @@ int RunGame(const Options& options) {
 
     try {
         engine.LoadProjectSettings();
+        engine::PhysicsSettings::Load(engine.Content());  // checked now, though the world is made later
         std::string scene;
         if (options.scene) {
             scene = *options.scene;
@@ -112,7 +114,7 @@ int RunGame(const Options& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     engine::RunLimits limits;
-    if (options.frames) limits.frames = static_cast<uint64_t>(*options.frames);
+    if (options.frames) limits.frames = *options.frames;
     limits.seconds = options.seconds;
     engine::RunStats stats;
     std::unique_ptr<engine::HeadlessHost> headless;
