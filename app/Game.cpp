@@ -60,6 +60,11 @@ int RunGame(const Options& options) {
         return 2;
     }
 
+    if (options.report && !CanWriteRunReport(*options.report, &error)) {
+        std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
+        return 2;
+    }
+
     std::optional<std::string> level;
     if (!ChooseLevel(options, !options.headless, config.contentRoot, level)) return 2;
 

@@ -65,10 +65,8 @@ nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& st
     return report;
 }
 
-bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::string* error) {
+bool CanWriteRunReport(const std::string& file, std::string* error) {
     namespace fs = std::filesystem;
-    // The report replaces a file or makes a new one in a folder that is there; it never creates
-    // folders, nor takes the place of a device, a pipe, a link or a folder the path names.
     const fs::path path(file);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::error_code failed;
@@ -81,7 +79,11 @@ bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::
         *error = "'" + file + "' names " + DescribeNonFile(status) + ", not a regular file";
         return false;
     }
-    return engine::WriteFileAtomically(file, report.dump(2) + "\n", error);
+    return true;
+}
+
+bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::string* error) {
+    return CanWriteRunReport(file, error) && engine::WriteFileAtomically(file, report.dump(2) + "\n", error);
 }
 
 }  // namespace puffrun

@@ -62,8 +62,12 @@ project_settings("")
 file(WRITE "${content}/scenes/Init.json" "{\"scene\": {\"objects\": [{\"name\": \"A\", \"position\": [0, 1e999, 0]}]}}")
 run_refused("scenes/Init.json: /scene/objects/0/position/1: expected a number, found 1e999" --content-dir "${content}")
 
-# Reports: only a regular file or nothing, in a folder that is there.
-run_refused("there is no folder" --report "${WORK}/missing/r.json")
+# Reports: only a regular file or nothing, in a folder that is there; checked before the run starts
+# (this run has no limit and would not end otherwise).
+run_puffrun(2 --headless --log-level error --data-dir "${WORK}/data" --report "${WORK}/missing/r.json")
+if(NOT last_err MATCHES "^puffrun: cannot write the report: .*there is no folder")
+  message(FATAL_ERROR "--report into a missing folder: ${last_err}")
+endif()
 if(EXISTS "${WORK}/missing")
   message(FATAL_ERROR "--report created the folder it was refused for")
 endif()
