@@ -1,7 +1,5 @@
 // The content loader on any text, read as a file among the shipped content with every type of the
 // game registered: it loads or stops with a ContentError, nothing else.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,7 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     puffrun::RegisterGameTypes();
     engine::EngineConfig config;
     config.contentRoot = PUFFRUN_CONTENT_DIR;
-    config.dataDirectory = std::filesystem::temp_directory_path() / ("puffrun-fuzz-" + std::to_string(::getpid()));
+    // Nothing is written there; a fixed name keeps runs alike.
+    config.dataDirectory = std::filesystem::temp_directory_path() / "puffrun-fuzz-content";
     running = new engine::Engine(config);  // lives as long as the process
     running->LoadProjectSettings();        // the layer names content may use
     return 0;
