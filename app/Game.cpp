@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
@@ -86,6 +87,11 @@ int RunGame(const Options& options) {
         return 2;
     }
 
+    if (options.report && !CanWriteRunReport(*options.report, &error)) {
+        std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
+        return 2;
+    }
+
     const LevelChoice choice = ChooseLevel(options, config.contentRoot);
     if (options.level && !choice.file && !choice.id) {
         std::fprintf(stderr, "puffrun: %s\n", choice.notAFile.c_str());
@@ -119,6 +125,7 @@ int RunGame(const Options& options) {
 
     try {
         engine.LoadProjectSettings();
+        engine::PhysicsSettings::Load(engine.Content());  // checked now, though the world is made later
         std::string scene;
         if (options.scene) {
             scene = *options.scene;
@@ -151,7 +158,7 @@ int RunGame(const Options& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     engine::RunLimits limits;
-    if (options.frames) limits.frames = static_cast<uint64_t>(*options.frames);
+    if (options.frames) limits.frames = *options.frames;
     limits.seconds = options.seconds;
     engine::RunStats stats;
     std::unique_ptr<engine::HeadlessHost> headless;

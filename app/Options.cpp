@@ -1,8 +1,40 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 
 namespace puffrun {
+
+namespace {
+
+std::optional<uint64_t> ParseFrameCount(const std::string& text) {
+    uint64_t count = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return count;
+}
+
+const CLI::Validator FrameCount(
+    [](const std::string& text) {
+        return ParseFrameCount(text) ? std::string()
+                                     : "expected a whole number of frames from 0 to 18446744073709551615, "
+                                       "found " + text;
+    },
+    "FRAMES");
+
+// NaN passes a "not below zero" test, and a run of NaN or infinite seconds would never end.
+const CLI::Validator FiniteNonNegative(
+    [](const std::string& text) {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < 0)
+            return "expected a finite number of seconds, 0 or more, found " + text;
+        return std::string();
+    },
+    "SECONDS");
+
+}  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     ParseResult result;
@@ -10,18 +42,19 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     CLI::App app{"PuffRun: steer a puffed-up runner along the road.", "puffrun"};
     std::string logLevel = "info";
     double seconds = 0;
-    long long frames = 0;
+    std::string frames;
     std::string dataDir, contentDir, report, screenshot, scene, level, audioCapture;
     int notch = 0;
     app.add_flag("--headless", o.headless, "no window, no audio device, fixed frame time");
     app.add_flag("--dev", o.dev, "run as the editor rather than as a device");
     auto* dataOption =
         app.add_option("--data-dir", dataDir, "persistent data directory (default: XDG data home/PuffRun)");
-    auto* contentOption = app.add_option("--content-dir", contentDir, "authored content directory");
+    auto* contentOption = app.add_option("--content-dir", contentDir, "authored content directory")
+                              ->check(CLI::ExistingDirectory);
     auto* secondsOption =
-        app.add_option("--seconds", seconds, "stop after this much run time")->check(CLI::NonNegativeNumber);
-    auto* framesOption =
-        app.add_option("--frames", frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
+        app.add_option("--seconds", seconds, "stop after this much run time")->check(FiniteNonNegative);
+    // Read here rather than by the library, which lets numbers beyond 64 bits through.
+    auto* framesOption = app.add_option("--frames", frames, "stop after this many frames")->check(FrameCount);
     auto* reportOption =
         app.add_option("--report", report, "write a JSON summary of the run to this file at exit");
     auto* screenshotOption = app.add_option("--screenshot", screenshot,
@@ -65,7 +98,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*dataOption) o.dataDir = dataDir;
     if (*contentOption) o.contentDir = contentDir;
     if (*secondsOption) o.seconds = seconds;
-    if (*framesOption) o.frames = frames;
+    if (*framesOption) o.frames = ParseFrameCount(frames);
     if (*reportOption) o.report = report;
     if (*screenshotOption) o.screenshot = screenshot;
     if (*sceneOption) o.scene = scene;
@@ -75,6 +108,15 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     o.autoplay = autoplayOption->count() > 0;
     o.neglect = o.autoplay && autoplay == "neglect";
     if (*audioCaptureOption) o.audioCapture = audioCapture;
+    if (o.scene && o.scene->empty()) {
+        result.message = "--scene needs a content path such as scenes/Init.json";
+        return result;
+    }
+    if (o.notch && *o.notch >= o.height) {
+        result.message = "--notch " + std::to_string(*o.notch) + " leaves no safe area in a window " +
+                         std::to_string(o.height) + " pixels high";
+        return result;
+    }
     if (o.screenshot && o.headless) {
         result.message = "--screenshot needs the window: it cannot be used with --headless";
         return result;

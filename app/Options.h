@@ -1,5 +1,6 @@
 #pragma once
 // The command line of puffrun.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<double> seconds;
-    std::optional<long long> frames;
+    std::optional<uint64_t> frames;
     std::optional<std::string> report;
     std::optional<std::string> screenshot;  // PNG of the last rendered frame (window only)
     std::optional<std::string> scene;       // content path of the scene to open

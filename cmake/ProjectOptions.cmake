@@ -13,6 +13,20 @@ if(PUFFRUN_SANITIZE)
                          -fno-sanitize-recover=undefined)
   target_link_options(puffrun_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz build instruments every library for libFuzzer's coverage; only the targets in fuzz/
+# link the fuzzer's own main.
+if(PUFFRUN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PUFFRUN_FUZZ needs clang (use the fuzz preset)")
+  endif()
+  # clang 14 cannot emit the function-type check next to the fuzzer's coverage in some files
+  # ("Cannot represent a difference across sections"), so that one check is left out. typeid of a
+  # dereferenced polymorphic pointer, which clang warns about, is how the code asks for a dynamic type.
+  target_compile_options(puffrun_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                         -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+                         -Wno-potentially-evaluated-expression)
+  target_link_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
+endif()
 
 # puffrun_library(NAME folder DEPS ...) builds every .cpp below the folder into one library.
 function(puffrun_library name)

@@ -1,11 +1,11 @@
 #include "engine/content/ContentDatabase.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/content/ContentJson.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Template.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -34,16 +34,17 @@ bool ContentDatabase::Exists(std::string_view path) const {
 
 nlohmann::json ContentDatabase::ReadJson(std::string_view path) const {
     const std::string key = Normalize(path);
-    std::ifstream in(FullPath(path), std::ios::binary);
-    if (!in) throw ContentError(key, "", "no such content file (looked for " + FullPath(path).string() + ")");
-    try {
-        return nlohmann::json::parse(in, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& error) {
-        std::string what = error.what();
-        auto bracket = what.find("] ");
-        throw ContentError(
-            key, "", "not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2)));
-    }
+    const std::filesystem::path file = FullPath(path);
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status))
+        throw ContentError(key, "", "no such content file (looked for " + file.string() + ")");
+    if (std::filesystem::is_directory(status))
+        throw ContentError(key, "", "not a content file: " + file.string() + " is a folder");
+    std::string reason;
+    auto text = ReadWholeFile(file, &reason);
+    if (!text) throw ContentError(key, "", reason);
+    return ParseContentJson(*text, key);
 }
 
 std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path) {
@@ -59,6 +60,11 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, const n
         for (const auto& file : loading_) chain += file + " -> ";
         throw ContentError(key, "/", "reference cycle: " + chain + key);
     }
+    if (loading_.size() >= kMaxReferenceDepth)
+        throw ContentError(loading_.back(), "/",
+                           "content files refer to one another more than " +
+                               std::to_string(kMaxReferenceDepth) + " deep (from " + loading_.front() +
+                               " down to " + key + ")");
     loading_.push_back(key);
     struct PopOnExit {
         std::vector<std::string>& stack;
@@ -79,6 +85,9 @@ std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, Lo
             for (const auto& file : loading_) chain += file + " -> ";
             from.Fail("reference cycle: " + chain + key);
         }
+        if (loading_.size() >= kMaxReferenceDepth)
+            from.Fail("content files refer to one another more than " + std::to_string(kMaxReferenceDepth) +
+                      " deep (from " + loading_.front() + " down to " + key + ")");
     }
     return LoadAsset(path);
 }

@@ -49,7 +49,8 @@ public:
     // Reads and parses a JSON file (no caching); throws ContentError with the parser's position.
     nlohmann::json ReadJson(std::string_view path) const;
 
-    // Layer names from the project settings, so that content may name layers.
+    // Layer names from the project settings, so that content may name layers; at most kLayerCount.
+    static constexpr size_t kLayerCount = 32;
     void SetLayerNames(std::vector<std::string> names) { layerNames_ = std::move(names); }
     int LayerIndex(std::string_view name) const;
 
@@ -57,6 +58,15 @@ public:
     size_t UnloadUnused();
     size_t CachedCount() const { return cache_.size(); }
     bool IsCached(std::string_view path) const { return cache_.count(Normalize(path)) != 0; }
+
+    // Limits that keep hostile or mistaken content from exhausting the stack, each stopping the load
+    // with a message: files loading the files they refer to, and objects inside objects (children
+    // and the objects of nested templates count together).
+    static constexpr size_t kMaxReferenceDepth = 32;
+    static constexpr int kMaxObjectDepth = 100;
+    // The depth of the object being read, across the template files that include each other; the
+    // blueprint compiler keeps it.
+    int& ObjectDepth() { return objectDepth_; }
 
     static std::string DescribeAsset(const Asset& asset);
     std::string Normalize(std::string_view path) const;
@@ -68,6 +78,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
     std::vector<std::string> loading_;  // files being loaded, outermost first
     std::vector<std::string> layerNames_;
+    int objectDepth_ = 0;
 };
 
 }  // namespace engine

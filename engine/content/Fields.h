@@ -21,6 +21,7 @@
 // with; a value outside it stops the load like a wrong kind does.
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "engine/content/Asset.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/LoadContext.h"
+#include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/TypeRegistry.h"
@@ -82,6 +84,10 @@ inline float ReadNumber(const nlohmann::json& value, LoadContext& context, const
     double number = value.get<double>();
     if (!std::isfinite(number))
         context.Fail(std::string("expected ") + expected + ", found a non-finite number");
+    // Beyond a float's range the value would become infinity and spread through every sum.
+    if (std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+        context.Fail(std::string("expected ") + expected + " within a float's range (3.4e38), found " +
+                     value.dump());
     return static_cast<float>(number);
 }
 template <size_t N>
@@ -123,9 +129,12 @@ struct FieldReader<int> {
     static ValueApplier<int> Compile(const nlohmann::json& value, LoadContext& context) {
         if (!value.is_number_integer())
             context.Fail(std::string("expected an integer, found ") + JsonKindName(value));
+        // A large unsigned value would wrap to a negative signed one: it is out of range too.
+        const bool outOfRange = value.is_number_unsigned()
+                                    ? value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                    : value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX;
+        if (outOfRange) context.Fail("expected an integer, found " + value.dump() + ", out of range");
         auto number = value.get<int64_t>();
-        if (number < INT32_MIN || number > INT32_MAX)
-            context.Fail("expected an integer, found one out of range");
         return detail::Constant(static_cast<int>(number));
     }
 };
@@ -143,6 +152,7 @@ struct FieldReader<double> {
     static const char* Expected() { return "a number"; }
     static ValueApplier<double> Compile(const nlohmann::json& value, LoadContext& context) {
         if (!value.is_number()) context.Fail(std::string("expected a number, found ") + JsonKindName(value));
+        if (!std::isfinite(value.get<double>())) context.Fail("expected a number, found a non-finite number");
         return detail::Constant(value.get<double>());
     }
 };
@@ -372,6 +382,15 @@ public:
         return Add<V>(name, false, static_cast<V T::*>(member));
     }
 
+    // Limits the field declared last to numbers in [min, max] (each number, for a vector or an
+    // array): values the type cannot work with stop the load instead of the game.
+    FieldSet& Within(double min, double max) {
+        entries_[last_].min = min;
+        entries_[last_].max = max;
+        return *this;
+    }
+    FieldSet& AtLeast(double min) { return Within(min, std::numeric_limits<double>::infinity()); }
+
     const std::string& TypeName() const { return typeName_; }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -405,6 +424,7 @@ public:
             }
             auto scope = context.At(entry.name);
             appliers.push_back(entry.compile(*found, context));
+            CheckRange(entry, *found, context);
         }
         return [appliers = std::move(appliers)](T& target, InstanceContext& instance) {
             for (const auto& apply : appliers) apply(target, instance);
@@ -417,7 +437,28 @@ private:
         bool required;
         std::string expected;
         std::function<std::function<void(T&, InstanceContext&)>(const nlohmann::json&, LoadContext&)> compile;
+        double min = -std::numeric_limits<double>::infinity();
+        double max = std::numeric_limits<double>::infinity();
     };
+
+    // The value has been read (so its numbers are numbers); the context stands at it.
+    static void CheckRange(const Entry& entry, const nlohmann::json& value, LoadContext& context) {
+        if (value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i) {
+                auto scope = context.At(i);
+                CheckRange(entry, value[i], context);
+            }
+            return;
+        }
+        if (!value.is_number()) return;
+        const double number = value.get<double>();
+        if (number >= entry.min && number <= entry.max) return;
+        const auto shown = [](double bound) { return Format("{0}", bound); };
+        context.Fail("expected a number " +
+                     (std::isinf(entry.max) ? "of at least " + shown(entry.min)
+                                            : "within " + shown(entry.min) + ".." + shown(entry.max)) +
+                     ", found " + value.dump());
+    }
 
     template <class V>
     FieldSet& Add(const char* name, bool required, V T::*member, std::optional<NumberBound> bound = {}) {
@@ -439,11 +480,13 @@ private:
                 apply(target.*member, instance);
             };
         };
-        for (auto& existing : entries_)
-            if (existing.name == entry.name) {
-                existing = std::move(entry);  // a derived type re-declaring a field wins
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].name == entry.name) {
+                entries_[i] = std::move(entry);  // a derived type re-declaring a field wins
+                last_ = i;
                 return *this;
             }
+        last_ = entries_.size();
         entries_.push_back(std::move(entry));
         return *this;
     }
@@ -455,6 +498,7 @@ private:
 
     std::string typeName_;
     std::vector<Entry> entries_;
+    size_t last_ = 0;  // the entry Within() limits
 };
 
 template <class S>

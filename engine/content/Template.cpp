@@ -101,6 +101,7 @@ private:
 
         auto& nodes = blueprint_.nodes_;
         const int index = static_cast<int>(nodes.size());
+        int& depth = context_.Database().ObjectDepth();  // of the parent, here
         if (auto nested = object.find("template"); nested != object.end()) {
             auto scope = context_.At("template");
             if (!nested->is_string())
@@ -110,7 +111,14 @@ private:
             if (!source)
                 context_.Fail("\"" + nested->get<std::string>() + "\" holds " +
                               ContentDatabase::DescribeAsset(*asset) + ", expected a template");
-            for (const auto& node : source->GetBlueprint().Nodes()) {
+            // A template read before (cached) brings its whole depth at once.
+            const auto& copied = source->GetBlueprint().Nodes();
+            std::vector<int> depths(copied.size(), 1);
+            for (size_t i = 0; i < copied.size(); ++i) {
+                if (copied[i].parent >= 0) depths[i] = depths[static_cast<size_t>(copied[i].parent)] + 1;
+                if (depth + depths[i] > ContentDatabase::kMaxObjectDepth) FailTooDeep();
+            }
+            for (const auto& node : copied) {
                 Blueprint::Node copy = node;
                 copy.parent = copy.parent < 0 ? parent : copy.parent + index;
                 for (auto& component : copy.components) component.nodeBase += static_cast<size_t>(index);
@@ -123,6 +131,11 @@ private:
         }
         ReadNodeValues(object, nodes[static_cast<size_t>(index)]);
         nodeOf_[&object] = index;
+        if (depth + 1 > ContentDatabase::kMaxObjectDepth) FailTooDeep();
+        struct Nested {
+            int& depth;
+            ~Nested() { --depth; }
+        } nested{++depth};
 
         if (auto children = object.find("children"); children != object.end()) {
             auto scope = context_.At("children");
@@ -134,6 +147,11 @@ private:
             }
         }
         return index;
+    }
+
+    [[noreturn]] void FailTooDeep() const {
+        context_.Fail("objects nest deeper than " + std::to_string(ContentDatabase::kMaxObjectDepth) +
+                      " levels (children and the objects of nested templates count together)");
     }
 
     void ReadNodeValues(const nlohmann::json& object, Blueprint::Node& node) {

@@ -77,15 +77,24 @@ void Engine::LoadProjectSettings() {
         return true;
     };
     double step = time_.PhysicsStepSecondsExact();
+    // A step shorter than this cannot keep up with any frame rate (and below a float's precision
+    // the world would step by zero); a longer one is no simulation at all.
+    constexpr double kShortestStep = 1e-4, kLongestStep = 1;
     if (read("physicsStepSeconds", step)) {
-        if (step <= 0) {
+        if (!(step >= kShortestStep && step <= kLongestStep)) {
             auto scope = context.At("physicsStepSeconds");
-            context.Fail("expected a positive number of seconds");
+            context.Fail(Format("expected seconds within {0}..{1}, found {2}", kShortestStep, kLongestStep, step));
         }
         time_.SetPhysicsStepSeconds(step);
     }
     int cap = time_.MaxPhysicsStepsPerFrame();
-    if (read("maxPhysicsStepsPerFrame", cap)) time_.SetMaxPhysicsStepsPerFrame(cap);
+    if (read("maxPhysicsStepsPerFrame", cap)) {
+        if (cap < 1) {
+            auto scope = context.At("maxPhysicsStepsPerFrame");
+            context.Fail(Format("expected at least 1 step, found {0}", cap));
+        }
+        time_.SetMaxPhysicsStepsPerFrame(cap);
+    }
     std::vector<std::string> scenes;
     if (read("scenes", scenes)) scenes_->SetBuildList(scenes);
     std::vector<std::string> quality = application_.QualityNames();
@@ -99,7 +108,19 @@ void Engine::LoadProjectSettings() {
     }
     application_.SetQualityNames(quality, static_cast<int>(level - quality.begin()));
     std::vector<std::string> layers;
-    if (read("layers", layers)) content_->SetLayerNames(layers);
+    if (read("layers", layers)) {
+        auto scope = context.At("layers");
+        if (layers.size() > ContentDatabase::kLayerCount)
+            context.Fail(Format("expected at most {0} layer names, found {1}", ContentDatabase::kLayerCount,
+                                layers.size()));
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (std::find(layers.begin(), layers.begin() + static_cast<std::ptrdiff_t>(i), layers[i]) !=
+                layers.begin() + static_cast<std::ptrdiff_t>(i)) {
+                auto inner = context.At(i);
+                context.Fail("the layer name \"" + layers[i] + "\" is given twice");
+            }
+        content_->SetLayerNames(layers);
+    }
 }
 
 Preferences& Engine::GetPreferences() {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,8 +21,10 @@ constexpr size_t kChunkBytes = 64 * 1024;
 
 // Reads and parses one file; runs on the worker thread, touching nothing but the job.
 void AssetLoader::ReadJob(Job& job) {
-    std::ifstream in(job.file, std::ios::binary);
-    if (!in) {
+    std::error_code failed;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(job.file, failed)) in.open(job.file, std::ios::binary);
+    if (!in.is_open() || !in) {
         job.error = job.key + ": no such content file (looked for " + job.file.string() + ")";
         return;
     }
@@ -39,12 +42,9 @@ void AssetLoader::ReadJob(Job& job) {
         job.progress = kReadShare * static_cast<float>(done) / static_cast<float>(size);
     }
     try {
-        job.document = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& error) {
-        std::string what = error.what();
-        auto bracket = what.find("] ");
-        job.error =
-            job.key + ": not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+        job.document = ParseContentJson(text, job.key);
+    } catch (const ContentError& error) {
+        job.error = error.what();
         return;
     }
     job.progress = kParsedProgress;

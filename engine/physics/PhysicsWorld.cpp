@@ -165,24 +165,9 @@ struct NativeWorld {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
-    ContentDatabase& content = engine.Content();
-    if (content.Exists(PhysicsSettings::kPath)) {
-        auto settings = content.Load<PhysicsSettings>(PhysicsSettings::kPath);
-        gravity_ = settings->gravity;
-        for (size_t i = 0; i < settings->ignoredLayerPairs.size(); ++i) {
-            const auto& pair = settings->ignoredLayerPairs[i];
-            std::string location = "/fields/ignoredLayerPairs/" + std::to_string(i);
-            if (pair.size() != 2)
-                throw ContentError(PhysicsSettings::kPath, location, "expected a pair of two layer names");
-            int a = content.LayerIndex(pair[0]);
-            int b = content.LayerIndex(pair[1]);
-            for (int k = 0; k < 2; ++k)
-                if ((k == 0 ? a : b) < 0 || (k == 0 ? a : b) >= LayerMatrix::kLayers)
-                    throw ContentError(PhysicsSettings::kPath, location + "/" + std::to_string(k),
-                                       "unknown layer '" + pair[k] + "' (layers come from project.json)");
-            layers_.Set(a, b, false);
-        }
-    }
+    auto settings = PhysicsSettings::Load(engine.Content());
+    gravity_ = settings->gravity;
+    layers_ = settings->Layers(engine.Content());
     native_ = std::make_unique<NativeWorld>();
     native_->filter.layers = &layers_;
     native_->world.getPairCache()->setOverlapFilterCallback(&native_->filter);

@@ -220,7 +220,78 @@ INSTANTIATE_TEST_SUITE_P(
                 "object key - "
                 "unexpected end of input; expected string literal"},
         BadFile{"NotAnObject", R"([1, 2])",
-                "bad.json: /: expected an object with \"type\", \"template\" or \"scene\", found an array"}),
+                "bad.json: /: expected an object with \"type\", \"template\" or \"scene\", found an array"},
+        // Numbers no type can hold, and values the type cannot work with.
+        BadFile{"NumberBeyondEveryType", R"({"type": "Tests.Settings", "fields": {"count": 1, "levels": [1, 1e999]}})",
+                "bad.json: /fields/levels/1: expected a number, found 1e999, too large for any number type"},
+        BadFile{"NumberBeyondAFloat", R"({"type": "Tests.Settings", "fields": {"count": 1, "speed": 1e39}})",
+                "bad.json: /fields/speed: expected a number within a float's range (3.4e38), found 1e+39"},
+        BadFile{"IntegerBeyondSixtyFourBits",
+                R"({"type": "Tests.Settings", "fields": {"count": 18446744073709551615}})",
+                "bad.json: /fields/count: expected an integer, found 18446744073709551615, out of range"},
+        BadFile{"NegativeRadius",
+                R"({"template": {"components": [{"type": "Engine.SphereCollider", "fields": {"radius": -1}}]}})",
+                "bad.json: /template/components/0/fields/radius: expected a number of at least 0, found -1"},
+        BadFile{"NegativeBoxSide",
+                R"({"template": {"components": [{"type": "Engine.BoxCollider", "fields": {"size": [1, -2, 1]}}]}})",
+                "bad.json: /template/components/0/fields/size/1: expected a number of at least 0, found -2"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+// Nesting that would take the stack with it stops at a limit instead, named in the message.
+TEST_F(ContentErrorTest, DeepNestingStopsAtALimit) {
+    // `levels` objects inside each other, the innermost being `leaf`.
+    auto nested = [](int levels, const std::string& leaf) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"name": "N", "children": [)";
+        text += leaf;
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return R"({"template": )" + text + "}";
+    };
+    Write("deep60.json", nested(59, "{}"));
+    auto held = engine->Content().Load<Template>("deep60.json");  // cached: its depth comes at once
+    // Forty template files, each an instance of the next: no file is deep, the chain is.
+    for (int i = 0; i < 40; ++i)
+        Write("chain/" + std::to_string(i) + ".json",
+              i == 39 ? R"({"template": {"name": "Last"}})"
+                      : R"({"template": {"template": "chain/)" + std::to_string(i + 1) + R"(.json"}})");
+    const std::string tooDeep = "objects nest deeper than 100 levels";
+    struct Case {
+        std::string text;
+        std::string message;  // empty: loads
+    };
+    const Case cases[] = {
+        {R"({"type": "Tests.Settings", "fields": {"count": 1, "title": )" + std::string(10000, '['),
+         "bad.json: /fields/title/0/0/0/0/"},
+        {nested(10000, "{}"), "arrays and objects nest deeper than 256 levels"},
+        {nested(99, "{}"), ""},
+        {nested(100, "{}"), tooDeep},
+        {nested(40, R"({"template": "deep60.json"})"), ""},
+        {nested(41, R"({"template": "deep60.json"})"), tooDeep},
+        {R"({"template": {"template": "chain/0.json"}})", "content files refer to one another more than 32 deep"},
+    };
+    for (const auto& c : cases) {
+        Write("bad.json", c.text);
+        try {
+            engine->Content().LoadAsset("bad.json");
+            EXPECT_EQ(c.message, "") << "loaded " << c.text.substr(0, 80);
+        } catch (const ContentError& error) {
+            EXPECT_NE(c.message, "") << error.what();
+            EXPECT_THAT(error.what(), testing::HasSubstr(c.message));
+        }
+        engine->Content().UnloadUnused();
+    }
+}
+
+TEST_F(ContentErrorTest, APathThatIsNoFileIsAContentError) {
+    for (const char* path : {"templates", "templates/", "nothing/here.json"}) {
+        try {
+            engine->Content().LoadAsset(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(), testing::AnyOf(testing::HasSubstr("is a folder"),
+                                                     testing::HasSubstr("no such content file")));
+        }
+    }
+}
 
 }  // namespace

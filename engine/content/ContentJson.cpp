@@ -1,0 +1,103 @@
+#include "engine/content/ContentJson.h"
+
+#include <vector>
+
+#include "engine/content/ContentError.h"
+
+namespace engine {
+
+namespace {
+
+// A first pass over the text that builds nothing: it follows the JSON location of the value being
+// read and stops at the first value the file cannot have.
+class JsonChecker {
+public:
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(nlohmann::json::number_integer_t) { return Value(); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t) { return Value(); }
+    bool number_float(nlohmann::json::number_float_t, const std::string&) { return Value(); }
+    bool string(std::string&) { return Value(); }
+    bool binary(nlohmann::json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool key(std::string& name) {
+        open_.back().key = name;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) {
+        if (error.id == 406) {  // number overflow
+            location_ = Location();
+            problem_ = "expected a number, found " + token + ", too large for any number type";
+        } else {
+            // The parser's own words, with its position, less the "[json.exception...]" prefix.
+            std::string what = error.what();
+            auto bracket = what.find("] ");
+            problem_ = "not valid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+        }
+        return false;
+    }
+
+    const std::string& ErrorLocation() const { return location_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    struct Container {
+        bool array;
+        size_t index = 0;  // of the element being read, in an array
+        std::string key;   // of the member being read, in an object
+    };
+
+    bool Value() {
+        if (!open_.empty() && open_.back().array) ++open_.back().index;
+        return true;
+    }
+    bool Open(bool array) {
+        if (open_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+            location_ = Location();
+            problem_ = "arrays and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            return false;
+        }
+        open_.push_back(Container{array, 0, {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return Value();
+    }
+    // The JSON pointer of the value being read.
+    std::string Location() const {
+        if (open_.empty()) return "/";
+        std::string out;
+        for (const auto& container : open_) {
+            out += '/';
+            if (container.array) {
+                out += std::to_string(container.index);
+                continue;
+            }
+            for (char c : container.key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        }
+        return out;
+    }
+
+    std::vector<Container> open_;
+    std::string location_;
+    std::string problem_;
+};
+
+}  // namespace
+
+nlohmann::json ParseContentJson(std::string_view text, const std::string& file) {
+    JsonChecker checker;
+    if (!nlohmann::json::sax_parse(text, &checker, nlohmann::json::input_format_t::json, true, true))
+        throw ContentError(file, checker.ErrorLocation(), checker.Problem());
+    try {
+        return nlohmann::json::parse(text, nullptr, true, true);
+    } catch (const nlohmann::json::exception& error) {  // the checker lets through only what parses
+        throw ContentError(file, "", std::string("not valid JSON: ") + error.what());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+# Hostile command lines, content and report paths: each ends with exit 2 and one line on stderr,
+# never a crash, a hang or a file written where it must not be.
+# Called by CTest with -DPUFFRUN=<exe> -DWORK=<scratch dir> -DBROKEN=<tests/data/broken>.
+include("${CMAKE_CURRENT_LIST_DIR}/RunPuffrun.cmake")
+
+# run_refused(expected_text args...): exit 2 with one line holding the text.
+function(run_refused expected)
+  run_puffrun(2 --headless --frames 1 --log-level error --data-dir "${WORK}/data" ${ARGN})
+  string(STRIP "${last_err}" line)
+  string(FIND "${line}" "\n" newline)
+  string(FIND "${line}" "${expected}" found)
+  if(NOT newline EQUAL -1 OR NOT line MATCHES "^puffrun: " OR found EQUAL -1)
+    message(FATAL_ERROR "puffrun ${ARGN}: expected one line with '${expected}', got:\n${last_err}")
+  endif()
+endfunction()
+
+# Options.
+run_refused("expected a finite number of seconds" --seconds nan)
+run_refused("expected a finite number of seconds" --seconds inf)
+run_refused("expected a whole number of frames" --frames 99999999999999999999)
+run_refused("leaves no safe area" --notch 960)
+# An empty argument does not survive a CMake list, so this one runs on its own.
+execute_process(COMMAND "${PUFFRUN}" --headless --frames 1 --scene "" RESULT_VARIABLE code ERROR_VARIABLE err
+                TIMEOUT 60)
+if(NOT code EQUAL 2 OR NOT err MATCHES "^puffrun: --scene needs a content path[^\n]*\n$")
+  message(FATAL_ERROR "--scene \"\": exit ${code}, stderr:\n${err}")
+endif()
+run_refused("Directory does not exist" --content-dir "${WORK}/nowhere")
+
+# The README's example of bad content.
+run_refused("puffrun: bad content: scenes/Init.json: /scene/objects/0/components/0/type: unknown component type 'No.Such.Type'"
+            --content-dir "${BROKEN}")
+
+# Content: a small project whose start-up scene has no physics at all.
+set(content "${WORK}/content")
+file(WRITE "${content}/scenes/Init.json" "{\"scene\": {\"objects\": [{\"name\": \"A\"}]}}")
+function(project_settings json)
+  file(WRITE "${content}/project.json" "{\"scenes\": [\"scenes/Init.json\"], \"layers\": [\"Default\"]${json}}")
+endfunction()
+project_settings("")
+run_puffrun(0 --headless --frames 1 --data-dir "${WORK}/data" --content-dir "${content}")
+
+run_refused("scenes: not a content file" --content-dir "${content}" --scene scenes)
+file(WRITE "${content}/physics.json"
+     "{\"type\": \"Engine.PhysicsSettings\", \"fields\": {\"ignoredLayerPairs\": [[\"Default\", \"Ghosts\"]]}}")
+run_refused("physics.json: /fields/ignoredLayerPairs/0/1: unknown layer 'Ghosts'" --content-dir "${content}")
+file(WRITE "${content}/physics.json" "{\"type\": \"Engine.PhysicsSettings\", \"fields\": {\"gravity\": [0, -1e39, 0]}}")
+run_refused("physics.json: /fields/gravity/1: expected a number within a float's range" --content-dir "${content}")
+file(REMOVE "${content}/physics.json")
+
+project_settings(", \"physicsStepSeconds\": 1e-300")
+run_refused("project.json: /physicsStepSeconds: expected seconds within" --content-dir "${content}")
+project_settings(", \"maxPhysicsStepsPerFrame\": -3")
+run_refused("project.json: /maxPhysicsStepsPerFrame: expected at least 1 step" --content-dir "${content}")
+set(layers "")
+foreach(i RANGE 1 40)
+  string(APPEND layers ", \"L${i}\"")
+endforeach()
+file(WRITE "${content}/project.json" "{\"scenes\": [\"scenes/Init.json\"], \"layers\": [\"Default\"${layers}]}")
+run_refused("project.json: /layers: expected at most 32 layer names, found 41" --content-dir "${content}")
+project_settings("")
+file(WRITE "${content}/scenes/Init.json" "{\"scene\": {\"objects\": [{\"name\": \"A\", \"position\": [0, 1e999, 0]}]}}")
+run_refused("scenes/Init.json: /scene/objects/0/position/1: expected a number, found 1e999" --content-dir "${content}")
+
+# Reports: only a regular file or nothing, in a folder that is there; checked before the run starts
+# (this run has no limit and would not end otherwise).
+run_puffrun(2 --headless --log-level error --data-dir "${WORK}/data" --report "${WORK}/missing/r.json")
+if(NOT last_err MATCHES "^puffrun: cannot write the report: .*there is no folder")
+  message(FATAL_ERROR "--report into a missing folder: ${last_err}")
+endif()
+if(EXISTS "${WORK}/missing")
+  message(FATAL_ERROR "--report created the folder it was refused for")
+endif()
+file(MAKE_DIRECTORY "${WORK}/folder")
+run_refused("names a folder" --report "${WORK}/folder")
+file(WRITE "${WORK}/kept.txt" "kept")
+file(CREATE_LINK "${WORK}/kept.txt" "${WORK}/link.json" SYMBOLIC)
+run_refused("names a symbolic link" --report "${WORK}/link.json")
+file(READ "${WORK}/kept.txt" kept)
+if(NOT IS_SYMLINK "${WORK}/link.json" OR NOT kept STREQUAL "kept")
+  message(FATAL_ERROR "--report replaced the link or what it points to")
+endif()
+execute_process(COMMAND mkfifo "${WORK}/pipe")
+run_refused("names a named pipe" --report "${WORK}/pipe")
+execute_process(COMMAND test -p "${WORK}/pipe" RESULT_VARIABLE still_pipe)
+if(NOT still_pipe EQUAL 0)
+  message(FATAL_ERROR "--report replaced the named pipe")
+endif()
+file(WRITE "${WORK}/old.json" "old")
+run_puffrun(0 --headless --frames 1 --data-dir "${WORK}/data" --report "${WORK}/old.json")
+file(READ "${WORK}/old.json" report)
+string(JSON frames GET "${report}" frames)
