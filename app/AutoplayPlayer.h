@@ -10,6 +10,7 @@
 // the freshest move. Its pointer id differs from the mouse's, so a user may touch as well.
 #include <optional>
 
+#include "app/AutoplayScreens.h"
 #include "app/CollectableTally.h"
 #include "engine/core/Engine.h"
 #include "framework/events/PlayerEvents.h"
@@ -43,6 +44,7 @@ public:
     // The road frame's sideways offset the finger steers toward; empty while it does not steer.
     std::optional<float> TargetOffset() const { return targetOffset_; }
     const CollectableTally& Tally() const { return tally_; }
+    const AutoplayScreens& Screens() const { return screens_; }
 
     void OnPlayerReady(const TolvarGames::Events::PlayerReadyEvent& obj);
 
@@ -56,6 +58,7 @@ private:
     engine::Engine& engine_;
     int hook_ = 0;
     CollectableTally tally_;
+    AutoplayScreens screens_{engine_};
     engine::Ref<TolvarGames::GamePlay::Road::PlayerRoadFollower> player_;
     bool ready_ = false;
     bool pressed_ = false;

@@ -5,6 +5,7 @@
 #include "engine/content/EngineTypes.h"
 #include "flow/FlowTypes.h"
 #include "gameplay/GameplayTypes.h"
+#include "ui/WindowTypes.h"
 
 namespace puffrun {
 
@@ -16,6 +17,8 @@ void RegisterGameTypes() {
     TolvarGames::GamePlay::RegisterGameplayTypes();
     TolvarGames::Cameras::RegisterCameraTypes();
     TolvarGames::AudioSystems::RegisterAudioTypes();
+    // Windows, screens and hand tutorials.
+    TolvarGames::Windows::RegisterWindowTypes();
 }
 
 }  // namespace puffrun
