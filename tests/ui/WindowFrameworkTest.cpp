@@ -7,6 +7,7 @@
 #include "tests/ui/WindowsFixture.h"
 #include "ui/screens/GameWonWindow.h"
 #include "ui/screens/MainMenuWindow.h"
+#include "ui/screens/StaticMainCanvas.h"
 #include "ui/windows/IWindowExtentions.h"
 #include "ui/windows/LoadingWindow.h"
 
@@ -225,6 +226,19 @@ TEST_F(LoadingWindowTest, OpaqueWhenMadeThenFadesInAndOutLinearlyOverPointThreeS
     }
     EXPECT_TRUE(window->GetSceneObject()->ActiveSelf());
     EXPECT_FALSE(window->CanvasGroup()->blocksRaycasts);
+}
+
+TEST_F(LoadingWindowTest, ThePermanentSceneBringsUpTheWindowsAndTheCover) {
+    engine->Scenes().LoadScene("scenes/Permanent.json", engine::LoadSceneMode::Additive);
+    auto* windows = TolvarGames::Core::Tolvar::FindSystem<WindowSystem>();
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(windows->WindowPrefabs().size(), 6u);
+    Frame();
+    EXPECT_NE(windows->Get<StaticMainCanvas>(), nullptr) << "the main canvas placed in the scene";
+    engine::Ref<ILoadingWindow> cover = LoadingWindowLocator::ForceGet();
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(dynamic_cast<LoadingWindow*>(cover.Get())->CanvasGroup()->alpha, 1);
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

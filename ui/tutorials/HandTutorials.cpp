@@ -14,29 +14,33 @@ void TapHandTutorial::SetDefaults() {
     if (tapRectTransform) tapRectTransform->SetLocalScale(engine::Vec3(0));
 }
 
+// One loop on one timeline: the pause (later loops), the hand fading in, pressing down, the ring
+// fading in as the press ends, the hand lifting while the ring grows, the ring fading once grown,
+// the hand fading out. The first loop hands over to a later one, which then repeats as it is, so
+// the endless loop builds its tweens once.
 void TapHandTutorial::PlayTutorialAnimation(bool isFirst) {
     StopHandTweens();
     if (tapRectTransform) tapRectTransform->SetLocalScale(engine::Vec3(0));
     if (!handImage || !handRectTransform || !tapImage || !tapRectTransform) return;
     engine::Transform& hand = *handRectTransform->GetTransform();
     engine::Transform& ring = *tapRectTransform->GetTransform();
-    engine::Image& ringImage = *tapImage;
-    const engine::TweenId id = HandTweens();
 
     engine::Sequence& loop = Tweens().NewSequence();
-    loop.SetId(id).SetTarget(this);  // ends quietly with the tutorial
-    // The pause between loops: a move of the tutorial onto where it already is.
-    if (!isFirst) loop.Append(UiTweens::AnchorPosTo(*RectTransform(), engine::Vec2(0, 0), delayBetweenLoops));
-    loop.Append(UiTweens::FadeTo(*handImage, 1, kFadeSeconds));
-    loop.Append(TransformTweens::ScaleTo(hand, 0.8f, duration).SetEase(ease).OnComplete([&ringImage, id] {
-        UiTweens::FadeTo(ringImage, 1, kFadeSeconds).SetId(id);
-    }));
-    loop.Append(TransformTweens::ScaleTo(hand, 1, duration).SetEase(ease));
-    loop.Join(TransformTweens::ScaleTo(ring, 1, duration * 0.8f).SetEase(ease).OnComplete([&ringImage, id] {
-        UiTweens::FadeTo(ringImage, 0, 0.25f).SetId(id);
-    }));
-    loop.Append(UiTweens::FadeTo(*handImage, 0, 0.25f));
-    loop.OnComplete([this] { PlayTutorialAnimation(false); });
+    loop.SetId(HandTweens()).SetTarget(this);  // ends quietly with the tutorial
+    const float shown = isFirst ? 0 : delayBetweenLoops;
+    if (!isFirst) loop.Insert(0, UiTweens::AnchorPosTo(*RectTransform(), engine::Vec2(0, 0), delayBetweenLoops));
+    loop.Insert(shown, UiTweens::FadeTo(*handImage, 1, kFadeSeconds));
+    const float pressed = shown + kFadeSeconds + duration;
+    loop.Insert(shown + kFadeSeconds, TransformTweens::ScaleTo(hand, 0.8f, duration).SetEase(ease));
+    loop.Insert(pressed, UiTweens::FadeTo(*tapImage, 1, kFadeSeconds));
+    loop.Insert(pressed, TransformTweens::ScaleTo(hand, 1, duration).SetEase(ease));
+    loop.Insert(pressed, TransformTweens::ScaleTo(ring, 1, duration * 0.8f).SetEase(ease));
+    loop.Insert(pressed + duration * 0.8f, UiTweens::FadeTo(*tapImage, 0, 0.25f));
+    loop.Insert(pressed + duration, UiTweens::FadeTo(*handImage, 0, 0.25f));
+    if (isFirst)
+        loop.OnComplete([this] { PlayTutorialAnimation(false); });
+    else
+        loop.SetLoops(-1);
 }
 
 void SwipeHandTutorial::SetDefaults() {
@@ -59,7 +63,11 @@ void SwipeHandTutorial::PlayTutorialAnimation(bool isFirst) {
         loop.Append(UiTweens::AnchorPosTo(hand, rightTo, duration).SetEase(ease));
     }
     loop.Append(UiTweens::AnchorPosTo(hand, leftTo, duration).SetEase(ease));
-    loop.OnComplete([this] { PlayTutorialAnimation(false); });
+    // The first swing hands over to a later one, which then repeats as it is (built once).
+    if (isFirst)
+        loop.OnComplete([this] { PlayTutorialAnimation(false); });
+    else
+        loop.SetLoops(-1);
 }
 
 engine::Animator* EightSlideHandTutorial::animator() {
