@@ -128,6 +128,11 @@ void AutoplayPlayer::Queue(engine::PointerEvent::Kind kind, engine::Vec2 positio
 
 void AutoplayPlayer::Update() {
     tally_.Update();
+    if (screens_.Update()) {  // a screen has the finger: the steering's stays lifted meanwhile
+        if (pressed_) Queue(engine::PointerEvent::Kind::Up, finger_);
+        pressed_ = dragging_ = false;
+        return;
+    }
     PlayerRoadFollower* player = Player();
     if (!ready_ || !player) return;
     if (!player->Follow()) {  // failed or won: let go

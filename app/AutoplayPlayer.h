@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/AutoplayTarget.h"
+#include "app/AutoplayScreens.h"
 #include "app/CollectableTally.h"
 #include "engine/core/Engine.h"
 #include "framework/events/LevelEvents.h"
@@ -55,6 +56,7 @@ public:
     const CollectableTally& Tally() const { return tally_; }
     // The obstacle it last prepared for (None before the run, past the last one, and in neglect).
     NextObstacle Next() const { return next_; }
+    const AutoplayScreens& Screens() const { return screens_; }
 
     void OnPlayerReady(const TolvarGames::Events::PlayerReadyEvent& obj);
     void OnLevelUnloaded(const TolvarGames::Events::LevelUnloadedEvent& obj);
@@ -84,6 +86,7 @@ private:
     NextObstacle next_ = NextObstacle::None;
     float inputFactor_ = 0;  // world units per pixel of the controller steered last
     CollectableTally tally_;
+    AutoplayScreens screens_{engine_};
     engine::Ref<TolvarGames::GamePlay::Road::PlayerRoadFollower> player_;
     bool ready_ = false;
     bool pressed_ = false;

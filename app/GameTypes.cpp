@@ -7,6 +7,7 @@
 #include "engine/content/EngineTypes.h"
 #include "flow/FlowTypes.h"
 #include "gameplay/GameplayTypes.h"
+#include "ui/WindowTypes.h"
 
 namespace puffrun {
 
@@ -21,6 +22,8 @@ void RegisterGameTypes() {
     // Currencies and the score.
     TolvarGames::Economy::RegisterEconomyTypes();
     TolvarGames::AssetManagement::RegisterAssetTypes();
+    // Windows, screens and hand tutorials.
+    TolvarGames::Windows::RegisterWindowTypes();
 }
 
 }  // namespace puffrun

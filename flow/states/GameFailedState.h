@@ -10,6 +10,8 @@ public:
 
 protected:
     void InvokeStateStartEvent() override;
+    void OnStateStart() override;
+    void OnStateStop() override;
 };
 
 }  // namespace TolvarGames::GameStates

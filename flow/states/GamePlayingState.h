@@ -10,6 +10,7 @@ public:
 
 protected:
     void InvokeStateStartEvent() override;
+    void OnStateStart() override;
     void OnStateStop() override;
 };
 
