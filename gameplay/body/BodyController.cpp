@@ -214,7 +214,7 @@ void BodyController::HitAllBody() {
     // Nothing left to burn: on the level-end run that is the win, anywhere else the failure.
     auto* levelEnd = engine::FindFirstObjectOfType<Road::PlayerLevelEndMovementController>();
     if (levelEnd && levelEnd->DoControl()) {
-        Vibration().TriggerSuccess();
+        if (auto* vibration = Vibration()) vibration->TriggerSuccess();
         levelEnd->OnGameWon();
         return;
     }
