@@ -170,7 +170,8 @@ TEST_F(AutoplayTest, TakesEveryKindOfCollectableAndWinsTheDemoLevel) {
         EXPECT_GT(part->GetInflationRate(), 0) << part->Name();
 
     RunTo(autoplay, 120);
-    Frame(120);
+    // Up to the win (the autoplay then presses the won screen's button and the level starts again).
+    for (int frame = 0; frame < 600 && recorder.Outcome()["result"] == "running"; ++frame) Frame();
     for (BodyPart part : puffrun::CollectableTally::kParts)
         EXPECT_GE(recorder.Tally().TakenCount(part), 1) << engine::EnumName(part);
     EXPECT_EQ(recorder.RoadParts(), 7);

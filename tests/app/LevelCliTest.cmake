@@ -115,3 +115,26 @@ string(JSON ignored ERROR_VARIABLE absent GET "${report}" player)
 if(NOT absent)
   message(FATAL_ERROR "a run without a player reports one:\n${report}")
 endif()
+
+# The whole loop from a fresh data directory: the autoplay touches the tutorial, plays, presses the
+# won or failed screen's button, and the next level loads under the cover; three results, in order.
+run_puffrun(0 --headless --autoplay --levels 3 --seconds 300 --data-dir "${WORK}/loop"
+            --report "${WORK}/loop.json" --log-level error)
+file(READ "${WORK}/loop.json" report)
+string(JSON results LENGTH "${report}" levels)
+if(NOT results EQUAL 3)
+  message(FATAL_ERROR "--levels 3 gave ${results} results:\n${report}")
+endif()
+foreach(index 0 1 2)
+  math(EXPR number "${index} + 1")
+  expect_json_equal(report ${number} levels ${index} number)
+  expect_json_equal(report Level${number} levels ${index} id)
+  expect_json_equal(report won levels ${index} result)
+endforeach()
+# A second run on the same data goes on where the first one left the progression: the fourth level
+# played, which wraps round to the catalogue's first.
+run_puffrun(0 --headless --autoplay --levels 1 --seconds 120 --data-dir "${WORK}/loop"
+            --report "${WORK}/loop2.json" --log-level error)
+file(READ "${WORK}/loop2.json" report)
+expect_json_equal(report 4 levels 0 number)
+expect_json_equal(report Level1 levels 0 id)

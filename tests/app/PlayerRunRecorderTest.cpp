@@ -1,6 +1,7 @@
 // The player's run as the report sums it up: follow speed and lag as the steering has them, the
 // distance over several road parts, collectables counted once, and how the run ended.
 #include "app/PlayerRunRecorder.h"
+#include "flow/scenes/SceneSystem.h"
 #include "engine/core/Input.h"
 #include "gameplay/body/PlayerController.h"
 #include "tests/app/LevelFixture.h"
@@ -66,12 +67,15 @@ TEST_F(PlayerRunRecorderTest, CountsATakenCollectableOnceAndKeepsItAfterItIsGone
 
 TEST_F(PlayerRunRecorderTest, TheOutcomeIsTheEndingThatRanOnThePartThatCarriedThePlayer) {
     engine->Scenes().LoadScene("scenes/Init.json");
+    // The game's systems without its scene system, which would start the catalogue's first level.
+    engine->DestroyImmediate(engine::FindFirstObjectOfType<TolvarGames::Scenes::SceneSystem>()->GetSceneObject());
     Open(TwoPartLevel());
     PlayerRunRecorder recorder(*engine);
     EXPECT_EQ(recorder.Outcome(), (nlohmann::json{{"result", "running"}, {"cause", nullptr},
                                                   {"roadPart", nullptr}, {"seconds", nullptr}}));
     StartRun();
-    while (BaseZ() < 23) Frame();
+    for (int frame = 0; frame < 1200 && BaseZ() < 23; ++frame) Frame();
+    ASSERT_GE(BaseZ(), 23) << "the run stalled";
     EXPECT_EQ(recorder.Outcome()["roadPart"], "Road1");
 
     // No obstacle stands here: the cause is the sequence that ran, not a guess from the place.
