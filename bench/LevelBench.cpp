@@ -31,6 +31,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
+#include "flow/levels/LevelSystem.h"
+#include "framework/Tolvar.h"
 #include "gameplay/road/PlayerRoadFollower.h"
 
 namespace {
@@ -47,9 +49,10 @@ public:
     engine::Engine& GetEngine() { return engine_; }
     void Open() {
         engine_.LoadProjectSettings();
-        auto level = puffrun::LoadLevel(engine_, puffrun::kDemoLevel);
+        // As the executable starts with --level levels/demo.json: the level system plays it alone.
         engine_.Scenes().LoadScene(engine_.Scenes().BuildList().front());
-        puffrun::OpenLevel(engine_, *level);
+        puffrun::PlayOnly(*TolvarGames::Core::Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>(),
+                          puffrun::LoadLevelFile(engine_, "levels/demo.json"));
         recorder_ = std::make_unique<puffrun::PlayerRunRecorder>(engine_);
         autoplay_ = std::make_unique<puffrun::AutoplayPlayer>(engine_);
     }

@@ -116,4 +116,46 @@ void BM_WholeLevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(12);
 
+// The same load under the game's own loading window (the window library installs the cover): from
+// the request until the cover has faded in and out again.
+void BM_WholeLevelLoadRealCover(benchmark::State& state) {
+    engine::EngineConfig config = bench::BenchConfig();
+    config.contentRoot = PUFFRUN_CONTENT_DIR;
+    std::filesystem::remove_all(config.dataDirectory);
+    auto game = std::make_unique<engine::Engine>(config);
+    engine::HeadlessHost host(*game);
+    puffrun::RegisterGameTypes();
+    game->LoadProjectSettings();
+    game->Scenes().LoadScene(game->Scenes().BuildList().front());
+    auto* states = Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>();
+    auto* levels = Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>();
+    host.Step(90);  // the first level is in place and uncovered
+    uint64_t frames = 0, loads = 0;
+    double wallSeconds = 0;
+    const uint64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        states->WinGame();
+        const auto start = std::chrono::steady_clock::now();
+        levels->ConfigureAndLoadLevel();
+        engine::Ref<TolvarGames::Windows::ILoadingWindow> cover = TolvarGames::Windows::LoadingWindowLocator::ForceGet();
+        bool shown = false;
+        for (int frame = 0; frame < 600 && cover; ++frame) {
+            host.Step();
+            ++frames;
+            if (cover->IsVisible()) shown = true;
+            else if (shown) break;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++loads;
+    }
+    state.counters["frames/load"] = static_cast<double>(frames) / static_cast<double>(loads);
+    state.counters["gameMs/load"] = 1000.0 * host.FrameSeconds() * static_cast<double>(frames) / static_cast<double>(loads);
+    state.counters["wallMs/load"] = 1000.0 * wallSeconds / static_cast<double>(loads);
+    state.counters["allocs/load"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(loads);
+    game.reset();
+    engine::ProcessState::ResetAll();
+}
+BENCHMARK(BM_WholeLevelLoadRealCover)->Unit(benchmark::kMillisecond)->Iterations(12);
+
 }  // namespace

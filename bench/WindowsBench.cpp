@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/GameTypes.h"
+#include "flow/scenes/SceneSystem.h"
 #include "app/LevelLoading.h"
 #include "bench/AllocationCounter.h"
 #include "bench/BenchEngine.h"
@@ -42,9 +43,12 @@ void BM_ScreenIdleFrame(benchmark::State& state) {
     }
     engine.LoadProjectSettings();
     engine.Scenes().LoadScene("scenes/Init.json");
+    // The systems without the scene system, which would open the permanent scene and the first
+    // catalogue level by itself: this benchmark places what each case shows.
+    engine.DestroyImmediate(engine::FindFirstObjectOfType<TolvarGames::Scenes::SceneSystem>()->GetSceneObject());
     const auto screen = static_cast<Screen>(state.range(0));
     if (screen != kNoUi) engine.Scenes().LoadScene("scenes/Permanent.json", engine::LoadSceneMode::Additive);
-    puffrun::OpenLevel(engine, *puffrun::LoadLevel(engine, "levels/demo.json"));
+    puffrun::OpenLevel(engine, "levels/demo.json");
     auto* states = TolvarGames::Core::Tolvar::FindSystem<GameStateSystem>();
     auto step = [&](int frames) {
         for (int i = 0; i < frames; ++i) desktop.Step(1.0 / 60.0);
