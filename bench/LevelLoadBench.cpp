@@ -69,11 +69,17 @@ struct LoadedCounter {
     void OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent&) { ++loaded; }
 };
 
-void BM_WholeLevelLoad(benchmark::State& state) {
+// A fresh engine on the game's content from an empty data directory, its types registered.
+std::unique_ptr<engine::Engine> FreshGame() {
     engine::EngineConfig config = bench::BenchConfig();
     config.contentRoot = PUFFRUN_CONTENT_DIR;
     std::filesystem::remove_all(config.dataDirectory);
     auto game = std::make_unique<engine::Engine>(config);
+    return game;
+}
+
+void BM_WholeLevelLoad(benchmark::State& state) {
+    auto game = FreshGame();
     engine::HeadlessHost host(*game);
     puffrun::RegisterGameTypes();
     TolvarGames::Windows::LoadingWindowLocator::SetProvider(&BenchCover::ForceGet);
@@ -119,10 +125,7 @@ BENCHMARK(BM_WholeLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(12);
 // The same load under the game's own loading window (the window library installs the cover): from
 // the request until the cover has faded in and out again.
 void BM_WholeLevelLoadRealCover(benchmark::State& state) {
-    engine::EngineConfig config = bench::BenchConfig();
-    config.contentRoot = PUFFRUN_CONTENT_DIR;
-    std::filesystem::remove_all(config.dataDirectory);
-    auto game = std::make_unique<engine::Engine>(config);
+    auto game = FreshGame();
     engine::HeadlessHost host(*game);
     puffrun::RegisterGameTypes();
     game->LoadProjectSettings();

@@ -467,6 +467,7 @@ private:
         Entry entry{name, required, expected, nullptr};
         entry.compile = [member, bound, expected](const nlohmann::json& value, LoadContext& context) {
             ValueApplier<V> apply = FieldReader<V>::Compile(value, context);
+            (void)bound;  // only number fields read it
             if constexpr (std::is_arithmetic_v<V>) {
                 if (bound) {
                     V read{};
