@@ -6,6 +6,7 @@
 #include "flow/loading/LoadingWindowLocator.h"
 #include "flow/states/GameStateScreensLocator.h"
 #include "framework/Tolvar.h"
+#include "ui/dev/OpenSettingsPopUp.h"
 #include "ui/dev/ScreenTour.h"
 #include "ui/popups/PopUpSystem.h"
 #include "ui/popups/SettingsPanel.h"
@@ -54,6 +55,7 @@ void RegisterWindowTypes() {
     RegisterType<PopUp::PopUpSystem>("TolvarGames.Windows.PopUp.PopUpSystem");
     RegisterType<PopUp::SettingsPopUp>("TolvarGames.Windows.PopUp.SettingsPopUp");
     RegisterType<PopUp::SettingsPanel>("TolvarGames.Windows.PopUp.SettingsPanel");
+    RegisterType<OpenSettingsPopUp>("TolvarGames.Windows.OpenSettingsPopUp");
 
     // The cover the level controllers and the scene system play; none while no window system runs.
     LoadingWindowLocator::SetProvider([]() -> engine::Ref<ILoadingWindow> {

@@ -12,6 +12,9 @@
 #include "ui/popups/SettingsPopUp.h"
 #include "ui/screens/GamePlayWindow.h"
 #include "ui/screens/StaticMainCanvas.h"
+#include "ui/tutorials/SwipeHandTutorial.h"
+#include "ui/tutorials/TutorialSystem.h"
+#include "ui/windows/IWindowExtentions.h"
 
 namespace uitest {
 namespace {
@@ -22,6 +25,9 @@ using TolvarGames::AudioSystems::Musics::MusicSystem;
 using TolvarGames::AudioSystems::Sounds::SoundSystem;
 using TolvarGames::AudioSystems::Vibration::VibrationSystem;
 using TolvarGames::Core::Tolvar;
+using TolvarGames::GameStates::GameReadyState;
+using TolvarGames::Windows::Tutorial::SwipeHandTutorial;
+using TolvarGames::Windows::Tutorial::TutorialSystem;
 
 class PopUpTest : public WindowsTest {
 protected:
@@ -169,6 +175,30 @@ TEST_F(PopUpTest, TemplatesMissingOrOfAnotherKindAreRefused) {
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error,
                               "Popup prefab can not be found on popupPrefabs List. Please add prefab to list on PopupService!"));
     EXPECT_EQ(popUps->Create<SettingsPopUp>(Load("ui/GameWonWindow.json")), nullptr) << "a screen is no pop-up";
+}
+
+// The ready state's swipe tutorial covers the whole screen and starts the game on a touch: the
+// settings button and the open pop-up stay above it.
+TEST_F(PopUpTest, SettingsOpenAndCloseOverTheReadyTutorialWithoutStartingTheGame) {
+    auto* tutorials = Place<TutorialSystem>("TutorialSystem", [&](TutorialSystem& system) {
+        system.handTutorialPrefabs.push_back(Load("ui/tutorials/SwipeHandTutorial.json"));
+    });
+    auto* states = PlaceStates();
+    Frame();
+    states->MoveToStateInstantly(typeid(GameReadyState));
+    auto* tutorial = tutorials->ForceGet<SwipeHandTutorial>();
+    IWindowExtentions::Show(tutorial);
+    FramesUntil([&] { return tutorial->IsVisible() && tutorial->CanvasGroup()->alpha >= 1; });
+
+    SettingsPopUp* popUp = Open();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_FALSE(states->IsGamePlaying());
+    engine::Ref<engine::SceneObject> object(popUp->GetSceneObject());
+    TapBackground(*popUp);
+    FramesUntil([&] { return !object; });
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(states->IsGamePlaying());
+    EXPECT_TRUE(tutorial->IsVisible());
 }
 
 }  // namespace
