@@ -5,7 +5,10 @@
 #include "audio/music/MusicSystem.h"
 #include "audio/sound/SoundSystem.h"
 #include "audio/vibration/VibrationSystem.h"
+#include "cameras/CameraSystem.h"
+#include "engine/audio/Audio.h"
 #include "framework/Tolvar.h"
+#include "tests/engine/audio/AudioFixture.h"
 #include "tests/ui/WindowsFixture.h"
 #include "ui/popups/PopUpSystem.h"
 #include "ui/popups/SettingsPanel.h"
@@ -199,6 +202,42 @@ TEST_F(PopUpTest, SettingsOpenAndCloseOverTheReadyTutorialWithoutStartingTheGame
     EXPECT_FALSE(object);
     EXPECT_FALSE(states->IsGamePlaying());
     EXPECT_TRUE(tutorial->IsVisible());
+}
+
+// Heard through the loopback device: the clicks of the pop-up's buttons and the music, until their
+// toggles switch them off.
+TEST_F(PopUpTest, SwitchingSoundAndMusicOffInThePopUpSilencesThem) {
+    auto& audio = engine->Service<engine::Audio>();
+    std::string error;
+    ASSERT_TRUE(audio.OpenLoopback(audiotest::kRate, &error)) << error;
+    auto listen = [&](int frames) { return audiotest::Listen(audio, frames, [this] { Frame(); }); };
+    auto* camera = engine::SceneObject::Create("MainCamera");
+    camera->SetTag(TolvarGames::Cameras::CameraSystem::kMainCameraTag);
+    camera->AddComponent<engine::AudioListener>();
+    camera->AddComponent<engine::Camera>();
+    auto* music = Place<MusicSystem>("MusicSystem", [&](MusicSystem& system) {
+        system.musicList.push_back(engine->Content().Load<TolvarGames::AudioSystems::Musics::Music>("audio/music/Music1.json"));
+    });
+    Frame();
+    music->Play("", TolvarGames::AudioSystems::MusicType::Music1);
+    SettingsPopUp* popUp = Open();
+    ASSERT_NE(popUp, nullptr);
+    engine::RectTransform& privacy = *popUp->privacyPolicyButton->GetComponent<engine::RectTransform>();
+
+    EXPECT_GT(listen(20).Rms(), 0.01) << "the music plays";
+    Tap(*popUp->musicToggle->GetComponent<engine::RectTransform>());
+    Frame(3);  // the toggle's own click plays out
+    EXPECT_LT(listen(20).Rms(), audiotest::kSilence) << "music off";
+
+    auto clickOfPrivacy = [&] {
+        Tap(privacy);
+        return listen(10).Rms();
+    };
+    EXPECT_GT(clickOfPrivacy(), 0.005) << "a button clicks while the sound is on";
+    Tap(*popUp->soundToggle->GetComponent<engine::RectTransform>());
+    listen(10);
+    EXPECT_FALSE(Tolvar::GetSystem<SoundSystem>()->IsSoundEnabled());
+    EXPECT_LT(clickOfPrivacy(), audiotest::kSilence) << "sound off";
 }
 
 }  // namespace
