@@ -6,7 +6,11 @@
 #include "flow/loading/LoadingWindowLocator.h"
 #include "flow/states/GameStateScreensLocator.h"
 #include "framework/Tolvar.h"
+#include "ui/dev/OpenSettingsPopUp.h"
 #include "ui/dev/ScreenTour.h"
+#include "ui/popups/PopUpSystem.h"
+#include "ui/popups/SettingsPanel.h"
+#include "ui/popups/SettingsPopUp.h"
 #include "ui/screens/GameFailedWindow.h"
 #include "ui/screens/GamePlayWindow.h"
 #include "ui/screens/GameStateWindows.h"
@@ -48,6 +52,10 @@ void RegisterWindowTypes() {
     RegisterType<Tutorial::SwipeHandTutorial>("TolvarGames.Windows.Tutorial.SwipeHandTutorial");
     RegisterType<Tutorial::EightSlideHandTutorial>("TolvarGames.Windows.Tutorial.EightSlideHandTutorial");
     RegisterType<Tutorial::SwipeTutorialOnReady>("TolvarGames.Windows.Tutorial.SwipeTutorialOnReady");
+    RegisterType<PopUp::PopUpSystem>("TolvarGames.Windows.PopUp.PopUpSystem");
+    RegisterType<PopUp::SettingsPopUp>("TolvarGames.Windows.PopUp.SettingsPopUp");
+    RegisterType<PopUp::SettingsPanel>("TolvarGames.Windows.PopUp.SettingsPanel");
+    RegisterType<OpenSettingsPopUp>("TolvarGames.Windows.OpenSettingsPopUp");
 
     // The cover the level controllers and the scene system play; none while no window system runs.
     LoadingWindowLocator::SetProvider([]() -> engine::Ref<ILoadingWindow> {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioTypes.h"
 #include "cameras/CameraTypes.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/EngineTypes.h"
@@ -35,6 +36,7 @@ protected:
         TolvarGames::GamePlay::RegisterGameplayTypes();
         TolvarGames::Cameras::RegisterCameraTypes();
         TolvarGames::Windows::RegisterWindowTypes();
+        TolvarGames::AudioSystems::RegisterAudioTypes();
     }
 
     void SetUp() override {

@@ -1,0 +1,109 @@
+#pragma once
+// Makes pop-ups from its templates under the main canvas's safe area and finds them among the windows
+// registered with the window system (it keeps no list of its own). A pop-up registers on its first
+// frame, so one made this frame is found by Get only from the next.
+//   {"type": "TolvarGames.Windows.PopUp.PopUpSystem", "fields": {"popupPrefabs": ["ui/popups/SettingsPopUp.json"]}}
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/content/Template.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/BaseSystem.h"
+#include "ui/popups/IPopUp.h"
+#include "ui/windows/TemplateRootType.h"
+
+namespace TolvarGames::Windows::PopUp {
+
+class PopUpSystem final : public Core::BaseSystem<PopUpSystem> {
+public:
+    // The safe area of the main canvas (made when there is none yet).
+    engine::RectTransform* safeAreaRectTransform();
+    // Every registered window that is a pop-up, in registration order.
+    std::vector<IPopUp*> popUps() const;
+
+    // A new pop-up from `source`, or from the first T template when none is given, placed above the
+    // other pop-ups. Null when there is no such template (logged) or the instance is no pop-up;
+    // throws std::runtime_error when it is not a T.
+    template <class T>
+    T* Create(const std::shared_ptr<engine::Template>& source = nullptr);
+    // The most recently registered T, or null.
+    template <class T>
+    T* Get() const;
+    template <class T>
+    T* ForceGet(const std::shared_ptr<engine::Template>& source = nullptr) {
+        if (T* popUp = Get<T>()) return popUp;
+        return Create<T>(source);
+    }
+    // Unlike the window system's Show, makes the pop-up when there is none.
+    template <class T>
+    void Show(std::optional<float> delay = std::nullopt, std::optional<float> duration = std::nullopt) {
+        if (T* popUp = ForceGet<T>()) popUp->Appear(delay, duration);
+    }
+    template <class T>
+    void Hide(std::optional<float> delay = std::nullopt, std::optional<float> duration = std::nullopt) {
+        if (T* popUp = Get<T>()) popUp->Disappear(delay, duration, false);
+    }
+    template <class T>
+    bool IsVisible() const {
+        T* popUp = Get<T>();
+        return popUp && popUp->IsVisible();
+    }
+    // Every registered pop-up goes; screens and other windows stay.
+    void HideAll(std::optional<float> delay = std::nullopt, std::optional<float> duration = std::nullopt);
+
+    static void DeclareFields(engine::FieldSet<PopUpSystem>& fields) {
+        fields.Optional("popupPrefabs", &PopUpSystem::popupPrefabs);
+    }
+
+    std::vector<std::shared_ptr<engine::Template>> popupPrefabs;
+
+private:
+    TemplateRootType rootTypes;
+};
+
+template <class T>
+T* PopUpSystem::Create(const std::shared_ptr<engine::Template>& given) {
+    std::shared_ptr<engine::Template> source = given;
+    if (!source) {
+        for (const std::shared_ptr<engine::Template>& prefab : popupPrefabs)
+            if (prefab && rootTypes.Is<T>(*prefab)) {
+                source = prefab;
+                break;
+            }
+    }
+    if (!source) {
+        engine::Log::Error(
+            "Popup prefab can not be found on popupPrefabs List. Please add prefab to list on PopupService!");
+        return nullptr;
+    }
+    engine::RectTransform* safeArea = safeAreaRectTransform();
+    engine::SceneObject* instance =
+        engine::Engine::Current().Instantiate(*source, safeArea ? safeArea->GetSceneObject() : nullptr, false);
+    auto* popUp = instance ? instance->GetComponent<IPopUp>() : nullptr;
+    if (!popUp) {
+        // Nothing would ever close or destroy it.
+        if (instance) engine::Destroy(instance);
+        return nullptr;
+    }
+    T* typed = dynamic_cast<T*>(popUp);
+    if (!typed)
+        throw std::runtime_error("The pop-up made from '" + source->Path() + "' is not a " +
+                                 engine::TypeRegistry::NameOf<T>() + ".");
+    instance->GetTransform()->SetAsLastSibling();
+    return typed;
+}
+
+template <class T>
+T* PopUpSystem::Get() const {
+    const std::vector<IPopUp*> all = popUps();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (T* popUp = dynamic_cast<T*>(*it)) return popUp;
+    return nullptr;
+}
+
+}  // namespace TolvarGames::Windows::PopUp
