@@ -14,7 +14,9 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/host/DesktopHost.h"
+#endif
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/SafeArea.h"
@@ -63,6 +65,14 @@ int RunGame(const Options& options) {
     if (!ChooseLevel(options, !options.headless, config.contentRoot, level)) return 2;
 
     engine::Engine engine(config);
+#ifdef __EMSCRIPTEN__
+    // Compiled to WebAssembly this runs under node without a window; the browser's page has its own
+    // entry point.
+    if (!options.headless) {
+        std::fprintf(stderr, "puffrun: this build has no window (use --headless)\n");
+        return 2;
+    }
+#else
     // The window goes first, so that the scene's canvases lay out for its real size.
     std::unique_ptr<engine::DesktopHost> desktop;
     if (!options.headless) {
@@ -75,6 +85,7 @@ int RunGame(const Options& options) {
             return 2;
         }
     }
+#endif
     if (options.notch)
         engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
 
@@ -116,9 +127,12 @@ int RunGame(const Options& options) {
     limits.seconds = options.seconds;
     engine::RunStats stats;
     std::unique_ptr<engine::HeadlessHost> headless;
+#ifndef __EMSCRIPTEN__
     if (desktop) {
         stats = desktop->Run(limits, &stopRequested);
-    } else {
+    } else
+#endif
+    {
         headless = std::make_unique<engine::HeadlessHost>(engine);
         stats = headless->Run(limits, &stopRequested);
     }
@@ -126,6 +140,7 @@ int RunGame(const Options& options) {
     // The report is taken before shut-down, while the game's state is still there to read.
     nlohmann::json report = BuildRunReport(engine, stats, recorder.get());
     int code = 0;
+#ifndef __EMSCRIPTEN__
     if (desktop && options.screenshot && !desktop->SaveScreenshot(*options.screenshot, &error)) {
         std::fprintf(stderr, "puffrun: cannot save the screenshot: %s\n", error.c_str());
         code = 2;
@@ -133,6 +148,7 @@ int RunGame(const Options& options) {
     if (desktop)
         desktop->End();
     else
+#endif
         headless->End();
     if (options.report && !WriteRunReport(*options.report, report, &error)) {
         std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());

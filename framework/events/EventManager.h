@@ -81,7 +81,13 @@ private:
     template <class E>
     struct EventHandlers {
         std::vector<EventHandler<E>> handlers;
+#if defined(__cpp_lib_constexpr_vector)
         static constinit inline EventHandlers instance{};
+#else
+        // A library whose vector cannot be constant-initialised (the WebAssembly build's): the list
+        // is set up before main, and nothing listens before main.
+        static inline EventHandlers instance{};
+#endif
 
         // Registers the reset of the list on first change.
         static EventHandlers& Instance() {
