@@ -7,6 +7,9 @@ target_compile_definitions(puffrun_options INTERFACE GLM_ENABLE_EXPERIMENTAL GLM
 # garbage. RoutineTest.LocalsUpdatedTogetherSurviveEveryWait fails without this.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(puffrun_options INTERFACE -fno-tree-slp-vectorize)
+  # g++ 12 at -O3 reports overlapping copies inside std::string assignments that cannot overlap
+  # (GCC bug 105329); release builds of the currency panel stopped on it.
+  target_compile_options(puffrun_options INTERFACE -Wno-restrict)
 endif()
 if(PUFFRUN_SANITIZE)
   target_compile_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

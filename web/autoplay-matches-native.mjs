@@ -1,6 +1,7 @@
 // The game compiled to wasm plays the same autoplay run as the desktop build: both run the level
-// headless and their reports must agree (floats to a millionth of their size: the two compilers
-// round a little differently), wall-clock time aside.
+// headless and their reports must agree: counts exactly, measured floats to 1e-4 of their size (the
+// two compilers round a little differently, and a minimum or maximum over a run keeps the drift),
+// wall-clock time aside.
 //   node web/autoplay-matches-native.mjs NATIVE_PUFFRUN WASM_PUFFRUN_JS [LEVEL] [SECONDS]
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
@@ -25,7 +26,9 @@ const differences = [];
 function compare(a, b, path) {
   if (path === "/wallSeconds") return;
   if (typeof a === "number" && typeof b === "number") {
-    if (Math.abs(a - b) > 1e-6 * Math.max(1, Math.abs(a), Math.abs(b))) differences.push(`${path}: ${a} vs ${b}`);
+    const exact = Number.isInteger(a) && Number.isInteger(b);
+    if (exact ? a !== b : Math.abs(a - b) > 1e-4 * Math.max(1, Math.abs(a), Math.abs(b)))
+      differences.push(`${path}: ${a} vs ${b}`);
   } else if (a && b && typeof a === "object" && typeof b === "object") {
     for (const key of new Set([...Object.keys(a), ...Object.keys(b)])) compare(a[key], b[key], `${path}/${key}`);
   } else if (JSON.stringify(a) !== JSON.stringify(b)) {

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/RumbleHapticsBackend.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -116,6 +118,20 @@ bool WebHost::Open(std::string* error) {
     emscripten_set_mouseup_callback(target, this, EM_FALSE, OnMouse);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(target, this, EM_FALSE, OnContextLost);
+    // Phones whose browser has the Vibration API buzz for the haptic patterns; it knows durations
+    // only, so a pattern's strength is left out.
+    if (EM_ASM_INT({ return typeof navigator.vibrate === "function" ? 1 : 0; })) {
+        engine_.Service<Haptics>().SetBackend(std::make_unique<RumbleHapticsBackend>([](const Rumble& rumble) {
+            const int ms = std::max(1, static_cast<int>(std::lround(rumble.seconds * 1000)));
+            // Browsers refuse (and complain) until the player has touched the page.
+            return EM_ASM_INT(
+                       {
+                           if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
+                           return navigator.vibrate($0) ? 1 : 0;
+                       },
+                       ms) != 0;
+        }));
+    }
     return true;
 }
 

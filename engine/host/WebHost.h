@@ -6,7 +6,8 @@
 // The first finger on the canvas, or the left mouse button, is the finger (pointer events in
 // drawing-buffer pixels, y up); further fingers are ignored until the first one lifts. The page
 // turning hidden (the phone switching app, the tab going to the background, the page unloading)
-// sends the pause notification; turning visible clears it.
+// sends the pause notification; turning visible clears it. Haptic patterns play through the
+// browser's Vibration API where it has one.
 #include <memory>
 #include <string>
 
