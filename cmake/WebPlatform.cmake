@@ -26,7 +26,9 @@ target_link_libraries(puffrun_web_bullet INTERFACE
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # Clang notes that its older coroutine names will go (engine/core/Coroutine.h maps them while this
-# libc++ has no other), warns on typeid(*pointer), which the engine uses on purpose, and on the
-# $0 argument names of JavaScript written inline (EM_ASM).
+# libc++ has no other), warns on typeid(*pointer), which the engine uses on purpose, on the $0
+# argument names of JavaScript written inline (EM_ASM), and on lambda captures that only one branch
+# of an `if constexpr` uses.
 target_compile_options(puffrun_options INTERFACE -Wno-deprecated-experimental-coroutine
-                       -Wno-potentially-evaluated-expression -Wno-dollar-in-identifier-extension)
+                       -Wno-potentially-evaluated-expression -Wno-dollar-in-identifier-extension
+                       -Wno-unused-lambda-capture)
