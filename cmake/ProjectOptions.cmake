@@ -21,10 +21,11 @@ if(PUFFRUN_FUZZ)
   endif()
   # clang 14 cannot emit the function-type check next to the fuzzer's coverage in some files
   # ("Cannot represent a difference across sections"), so that one check is left out. typeid of a
-  # dereferenced polymorphic pointer, which clang warns about, is how the code asks for a dynamic type.
+  # dereferenced polymorphic pointer, which clang warns about, is how the code asks for a dynamic type;
+  # so are lambda captures that only one branch of an `if constexpr` uses (the content fields).
   target_compile_options(puffrun_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
                          -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
-                         -Wno-potentially-evaluated-expression)
+                         -Wno-potentially-evaluated-expression -Wno-unused-lambda-capture)
   target_link_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
 endif()
 
