@@ -143,7 +143,8 @@ try {
         canvas.bufferHeight === Math.round(canvas.height * 2),
         `${canvas.width}x${canvas.height} CSS pixels, ${canvas.bufferWidth}x${canvas.bufferHeight} in its buffer`);
 
-  const soundBefore = await evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no audio context'");
+  const soundState = () => evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no audio context'");
+  const soundBefore = await soundState();
   // A finger drags across the lower half of the canvas.
   const before = await evaluate("Module._PuffRunPointerEvents()");
   const at = (fx, fy) => ({ x: canvas.x + canvas.width * fx, y: canvas.y + canvas.height * fy, id: 1 });
@@ -160,7 +161,9 @@ try {
     return state.state === "GamePlayingState" ? state : null;
   }).catch(() => null);
   check("the touch starts play", playing !== null, playing ? `level ${playing.level}` : "still waiting");
-  const sound = await evaluate("typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no audio context'");
+  // The touch asks the audio context to resume; the browser answers in its own time.
+  const sound = await waitFor("the sound to run", 10, async () => ((await soundState()) === "running" ? "running" : null))
+    .catch(soundState);
   check("the sound runs after the first touch", sound === "running", `${soundBefore} before it, ${sound} after`);
 
   // Frames per second while the level runs, on the software rasteriser.
