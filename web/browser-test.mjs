@@ -63,7 +63,12 @@ class Browser {
     const exited = new Promise((done) => this.process.once("exit", done));
     this.process.kill();
     await exited;
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helpers may still be writing the profile for a moment after the browser exits.
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (problem) {
+      console.log(`note: the browser profile ${this.profile} stays behind (${problem.code})`);
+    }
   }
 }
 
