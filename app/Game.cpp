@@ -15,7 +15,9 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/host/DesktopHost.h"
+#endif
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderTypes.h"
@@ -108,6 +110,14 @@ int RunGame(const Options& options) {
             return 2;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // Compiled to WebAssembly this runs under node without a window; the browser's page has its own
+    // entry point.
+    if (!options.headless) {
+        std::fprintf(stderr, "puffrun: this build has no window (use --headless)\n");
+        return 2;
+    }
+#else
     // The window goes first, so that the scene's canvases lay out for its real size.
     std::unique_ptr<engine::DesktopHost> desktop;
     if (!options.headless) {
@@ -120,6 +130,7 @@ int RunGame(const Options& options) {
             return 2;
         }
     }
+#endif
     if (options.notch)
         engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
 
@@ -162,9 +173,12 @@ int RunGame(const Options& options) {
     limits.seconds = options.seconds;
     engine::RunStats stats;
     std::unique_ptr<engine::HeadlessHost> headless;
+#ifndef __EMSCRIPTEN__
     if (desktop) {
         stats = desktop->Run(limits, &stopRequested);
-    } else {
+    } else
+#endif
+    {
         headless = std::make_unique<engine::HeadlessHost>(engine);
         stats = headless->Run(limits, &stopRequested);
     }
@@ -172,6 +186,7 @@ int RunGame(const Options& options) {
     // The report is taken before shut-down, while the game's state is still there to read.
     nlohmann::json report = BuildRunReport(engine, stats, recorder.HasPlayer() ? &recorder : nullptr, &results);
     int code = 0;
+#ifndef __EMSCRIPTEN__
     if (desktop && options.screenshot && !desktop->SaveScreenshot(*options.screenshot, &error)) {
         std::fprintf(stderr, "puffrun: cannot save the screenshot: %s\n", error.c_str());
         code = 2;
@@ -179,6 +194,7 @@ int RunGame(const Options& options) {
     if (desktop)
         desktop->End();
     else
+#endif
         headless->End();
     if (capture && !capture->Close(&error)) {
         std::fprintf(stderr, "puffrun: cannot write the sound capture: %s\n", error.c_str());

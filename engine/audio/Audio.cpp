@@ -3,7 +3,9 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +114,11 @@ bool Audio::OpenDevice(std::string* error) {
 
 bool Audio::OpenLoopback(int sampleRate, std::string* error) {
     CloseDevice();
+#ifndef ALC_SOFT_loopback
+    (void)sampleRate;
+    if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
+    return false;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
         return false;
@@ -139,6 +146,7 @@ bool Audio::OpenLoopback(int sampleRate, std::string* error) {
     device_ = std::move(device);
     ResetVoices();
     return true;
+#endif
 }
 
 void Audio::CloseDevice() {
@@ -167,7 +175,9 @@ void Audio::Render(float* out, int frames) {
         std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
         return;
     }
+#ifdef ALC_SOFT_loopback
     alcRenderSamplesSOFT(device_->device, out, frames);
+#endif
 }
 
 // ---- voices ----

@@ -26,7 +26,9 @@ bool Application::SetQualityLevel(int level) {
 
 void Application::CollectGarbage() {
     Engine::Current().Routines().Trim();
-    malloc_trim(0);
+#ifdef __GLIBC__
+    malloc_trim(0);  // gives freed heap pages back to the system (the browser's heap never shrinks)
+#endif
 }
 
 size_t Application::UnloadUnusedAssets() {

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <signal.h>
 
@@ -230,6 +233,13 @@ bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::stri
     if (syncError != 0 && syncError != EINVAL && syncError != ENOTSUP)
         Log::Warning(Format("Wrote '{0}' but could not sync its directory '{1}': {2}", shown,
                             directory.string(), ErrnoText(syncError)));
+#ifdef __EMSCRIPTEN__
+    // In a browser page the files live in memory; the page stores them in the browser's own
+    // storage when told (web/persist.js). Elsewhere (node) there is nothing to tell.
+    EM_ASM({
+        if (typeof Module.persistData === "function") Module.persistData();
+    });
+#endif
     return true;
 }
 

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -52,6 +55,7 @@ Json FloatToJson(float value) {
     // Prefer the shortest decimal that reads back to this float ("0.1" rather than the
     // double 0.10000000149011612): the file stays readable. The double it parses to is
     // checked to convert back exactly, so the round trip never depends on that being so.
+#if defined(__cpp_lib_to_chars)
     char text[32];
     auto written = std::to_chars(text, text + sizeof text, value);
     double shortest = 0.0;
@@ -60,6 +64,16 @@ Json FloatToJson(float value) {
         std::fabs(shortest) <= static_cast<double>(std::numeric_limits<float>::max()) &&
         static_cast<float>(shortest) == value)
         return shortest;
+#else
+    // A standard library without float to_chars (the WebAssembly build's): the fewest significant
+    // digits that read back to this float; nine always do.
+    for (int digits = 1; digits <= 9; ++digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        const double shortest = std::strtod(text, nullptr);
+        if (static_cast<float>(shortest) == value) return shortest;
+    }
+#endif
     return static_cast<double>(value);
 }
 
@@ -109,12 +123,22 @@ ParsedEntry ParseEntry(const Json& entry) {
     return {std::nullopt, "unknown kind (expected int, float or string)"};
 }
 
+std::uint32_t FloatBits(float value) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<std::uint32_t>(value);
+#else
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+#endif
+}
+
 bool SameValue(const std::variant<int, float, std::string>& a,
                const std::variant<int, float, std::string>& b) {
     if (a.index() != b.index()) return false;
     // Compare floats by their bits: NaN equals itself, 0 and -0 differ.
     if (const float* left = std::get_if<float>(&a))
-        return std::bit_cast<std::uint32_t>(*left) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+        return FloatBits(*left) == FloatBits(std::get<float>(b));
     return a == b;
 }
 

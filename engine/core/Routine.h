@@ -55,7 +55,7 @@
 //   coroutine frame is allocated, when the routine is created. Trim() gives pooled memory back.
 // - Everything here is single-threaded: one thread owns the runner, its sets and all handles.
 // - A routine can only co_await the waits above; anything else does not compile.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "engine/loading/AssetLoader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "engine/content/ContentDatabase.h"
@@ -16,6 +17,14 @@ namespace {
 constexpr float kReadShare = 0.8f;  // of the progress, for reading the file
 constexpr float kParsedProgress = 0.9f;
 constexpr size_t kChunkBytes = 64 * 1024;
+#ifdef __EMSCRIPTEN__
+// The browser's page runs on one thread: files are read at the start of a frame instead, as many
+// as fit in a slice of the frame (at least one).
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+constexpr std::chrono::milliseconds kReadSlice{4};
 
 }  // namespace
 
@@ -96,7 +105,7 @@ AssetHandle AssetLoader::Start(const AssetReference& reference, bool instantiate
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+        if (kWorkerThread && !worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     }
     wake_.notify_one();
     return handle;
@@ -119,13 +128,26 @@ void AssetLoader::WorkerLoop() {
     }
 }
 
+void AssetLoader::ReadOnThisThread(bool all) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!queue_.empty()) {
+        std::shared_ptr<Job> job = std::move(queue_.front());
+        queue_.pop_front();
+        ReadJob(*job);
+        job->read = true;
+        if (!all && std::chrono::steady_clock::now() - start >= kReadSlice) return;
+    }
+}
+
 void AssetLoader::WaitForWorker() {
+    if (!kWorkerThread) return ReadOnThisThread(true);
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return stop_ || (queue_.empty() && !busy_); });
 }
 
 void AssetLoader::FinishArrived() {
     if (pending_.empty()) return;
+    if (!kWorkerThread) ReadOnThisThread(false);
     // Complete in start order: an operation waits for those started before it.
     size_t ready = 0;
     {

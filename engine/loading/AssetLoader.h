@@ -1,8 +1,9 @@
 #pragma once
 // Loads content files without stalling a frame: `Engine::Service<AssetLoader>()`.
 //
-// A load reads and parses the file's JSON on a worker thread; at the next FrameStart after that the
-// main thread checks and builds the asset into the engine's ContentDatabase cache (files it refers
+// A load reads and parses the file's JSON on a worker thread (in the browser, where the page has
+// one thread, in slices of the next frames instead); at the next FrameStart after that the main
+// thread checks and builds the asset into the engine's ContentDatabase cache (files it refers
 // to that are not cached yet are read then, on the main thread) and completes the handle. An asset
 // that is already cached completes inside the call, in the same frame. Instantiate does the same with
 // a template and then makes an instance of it, with no parent, in the active scene.
@@ -77,6 +78,8 @@ private:
     void Finish(const std::shared_ptr<State>& state);
     void FinishArrived();
     void WorkerLoop();
+    // Where there is no worker thread: reads queued files here, all of them or one frame's slice.
+    void ReadOnThisThread(bool all);
     static void ReadJob(Job& job);
 
     Engine& engine_;

@@ -104,7 +104,13 @@ private:
     struct EventHandlers {
         std::vector<EventHandler<E>> handlers;
         int sending = 0;
+#if defined(__cpp_lib_constexpr_vector)
         static constinit inline EventHandlers instance{};
+#else
+        // A library whose vector cannot be constant-initialised (the WebAssembly build's): the list
+        // is set up before main, and nothing listens before main.
+        static inline EventHandlers instance{};
+#endif
 
         // Only between sends: removing entries under a running send would shift its walk.
         void DropDead() {

@@ -1,0 +1,34 @@
+# What the WebAssembly build links in place of the desktop's system libraries. The header-only
+# libraries are Debian's own headers, seen through build/web-deps/include (which holds only them:
+# the rest of /usr/include belongs to the host's C library); Bullet is Debian's source compiled to
+# wasm; both are put there by scripts/install-web-toolchain.
+set(PUFFRUN_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries compiled for the web build")
+if(NOT EXISTS "${PUFFRUN_WEB_DEPS}/bullet/lib/libBulletDynamics.a")
+  message(FATAL_ERROR "No Bullet for wasm in ${PUFFRUN_WEB_DEPS}: run scripts/install-web-toolchain")
+endif()
+
+foreach(target nlohmann_json::nlohmann_json glm::glm CLI11::CLI11)
+  add_library(${target} INTERFACE IMPORTED)
+  target_include_directories(${target} SYSTEM INTERFACE "${PUFFRUN_WEB_DEPS}/include")
+endforeach()
+# Threads: the web build runs on the page's main thread alone (threads in the browser need
+# cross-origin isolation headers that a plain web server does not send).
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+add_library(puffrun_web_bullet INTERFACE)
+target_include_directories(puffrun_web_bullet SYSTEM INTERFACE "${PUFFRUN_WEB_DEPS}/bullet/include/bullet")
+target_link_libraries(puffrun_web_bullet INTERFACE
+  "${PUFFRUN_WEB_DEPS}/bullet/lib/libBulletDynamics.a"
+  "${PUFFRUN_WEB_DEPS}/bullet/lib/libBulletCollision.a"
+  "${PUFFRUN_WEB_DEPS}/bullet/lib/libLinearMath.a")
+
+# C++ exceptions are part of the engine's error handling (bad content, failed routines).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Clang notes that its older coroutine names will go (engine/core/Coroutine.h maps them while this
+# libc++ has no other), warns on typeid(*pointer), which the engine uses on purpose, on the $0
+# argument names of JavaScript written inline (EM_ASM), and on lambda captures that only one branch
+# of an `if constexpr` uses.
+target_compile_options(puffrun_options INTERFACE -Wno-deprecated-experimental-coroutine
+                       -Wno-potentially-evaluated-expression -Wno-dollar-in-identifier-extension
+                       -Wno-unused-lambda-capture)
