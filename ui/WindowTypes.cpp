@@ -7,6 +7,11 @@
 #include "flow/states/GameStateScreensLocator.h"
 #include "framework/Tolvar.h"
 #include "ui/dev/ScreenTour.h"
+#include "ui/feedback/EmojiFeedback.h"
+#include "ui/feedback/EmojiSpriteData.h"
+#include "ui/feedback/FeedbackSystem.h"
+#include "ui/feedback/GameEndFeedback.h"
+#include "ui/feedback/TextFeedback.h"
 #include "ui/screens/GameFailedWindow.h"
 #include "ui/screens/GamePlayWindow.h"
 #include "ui/screens/GameStateWindows.h"
@@ -48,6 +53,11 @@ void RegisterWindowTypes() {
     RegisterType<Tutorial::SwipeHandTutorial>("TolvarGames.Windows.Tutorial.SwipeHandTutorial");
     RegisterType<Tutorial::EightSlideHandTutorial>("TolvarGames.Windows.Tutorial.EightSlideHandTutorial");
     RegisterType<Tutorial::SwipeTutorialOnReady>("TolvarGames.Windows.Tutorial.SwipeTutorialOnReady");
+    RegisterType<Feedback::FeedbackSystem>("TolvarGames.Windows.Feedback.FeedbackSystem");
+    RegisterType<Feedback::TextFeedback>("TolvarGames.Windows.Feedback.TextFeedback");
+    RegisterType<Feedback::EmojiFeedback>("TolvarGames.Windows.Feedback.EmojiFeedback");
+    RegisterType<Feedback::EmojiSpriteData>("TolvarGames.Windows.Feedback.EmojiSpriteData");
+    RegisterType<Feedback::GameEndFeedback>("TolvarGames.Windows.Feedback.GameEndFeedback");
 
     // The cover the level controllers and the scene system play; none while no window system runs.
     LoadingWindowLocator::SetProvider([]() -> engine::Ref<ILoadingWindow> {
