@@ -37,7 +37,8 @@ void AddFrameworkSections(nlohmann::json& report) {
     }
     if (auto* currencies = Tolvar::FindSystem<TolvarGames::Currency::CurrencySystem>())
         if (auto coin = currencies->GetCurrency("Coin"))
-            report["coins"] = {{"amount", coin->Currency()},
+            // Awards still on their way are paid when the run ends.
+            report["coins"] = {{"amount", coin->Currency() + TolvarGames::Currency::WinCurrencyReward::PendingThisRun()},
                                {"earned", TolvarGames::Currency::WinCurrencyReward::EarnedThisRun()}};
     if (auto* score = Tolvar::FindSystem<TolvarGames::Score::ScoreSystem>())
         report["score"] = {{"final", score->Saved().FinalScore}, {"best", score->Saved().BestScore}};
