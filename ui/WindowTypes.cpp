@@ -11,6 +11,7 @@
 #include "ui/feedback/EmojiSpriteData.h"
 #include "ui/feedback/FeedbackSystem.h"
 #include "ui/feedback/GameEndFeedback.h"
+#include "ui/feedback/InflationFeedback.h"
 #include "ui/feedback/TextFeedback.h"
 #include "ui/screens/GameFailedWindow.h"
 #include "ui/screens/GamePlayWindow.h"
@@ -58,6 +59,7 @@ void RegisterWindowTypes() {
     RegisterType<Feedback::EmojiFeedback>("TolvarGames.Windows.Feedback.EmojiFeedback");
     RegisterType<Feedback::EmojiSpriteData>("TolvarGames.Windows.Feedback.EmojiSpriteData");
     RegisterType<Feedback::GameEndFeedback>("TolvarGames.Windows.Feedback.GameEndFeedback");
+    RegisterType<Feedback::InflationFeedback>("TolvarGames.Windows.Feedback.InflationFeedback");
 
     // The cover the level controllers and the scene system play; none while no window system runs.
     LoadingWindowLocator::SetProvider([]() -> engine::Ref<ILoadingWindow> {

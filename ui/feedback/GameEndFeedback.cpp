@@ -5,6 +5,7 @@
 #include "framework/Tolvar.h"
 #include "framework/events/EventManager.h"
 #include "ui/feedback/EmojiFeedback.h"
+#include "ui/feedback/FeedbackPlacement.h"
 #include "ui/feedback/FeedbackSystem.h"
 #include "ui/feedback/IFeedbackExtentions.h"
 #include "ui/windows/IWindowExtentions.h"
@@ -31,7 +32,7 @@ void GameEndFeedback::ShowEmoji(EmojiType type) {
     if (!badge) return;
     badge->SetEmojiType(type);
     if (engine::SceneObject* player = engine::Engine::Current().FindWithTag("Player"))
-        IFeedbackExtentions::SetAppearPosition(badge, player->GetTransform()->Position());
+        PlaceOverLevelPoint(badge, player->GetTransform()->Position());
     IFeedbackExtentions::SetScale(badge, scale);
     IWindowExtentions::Show(badge);
 }
