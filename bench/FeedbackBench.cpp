@@ -29,7 +29,8 @@ using TolvarGames::Core::Tolvar;
 
 constexpr int kFramesPerBurst = 48;
 
-enum Burst { kCoinsAndBadges, kBadgesOnly };
+// kNothing: the same frames with no burst, for the base line.
+enum Burst { kCoinsAndBadges, kBadgesOnly, kNothing };
 
 void BM_FeedbackBurst(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -48,7 +49,7 @@ void BM_FeedbackBurst(benchmark::State& state) {
     engine.LoadProjectSettings();
     engine.Scenes().LoadScene("scenes/Init.json");
     engine.Scenes().LoadScene("scenes/Permanent.json", engine::LoadSceneMode::Additive);
-    puffrun::OpenLevel(engine, *puffrun::LoadLevel(engine, "levels/demo.json"));
+    puffrun::OpenLevel(engine, "levels/demo.json");
     auto* states = Tolvar::FindSystem<GameStateSystem>();
     auto step = [&](int frames) {
         for (int i = 0; i < frames; ++i) desktop.Step(1.0 / 60.0);
@@ -66,9 +67,11 @@ void BM_FeedbackBurst(benchmark::State& state) {
     auto coin = Tolvar::FindSystem<TolvarGames::Currency::CurrencySystem>()->GetCurrency("Coin");
     auto* feedbacks = Tolvar::FindSystem<TolvarGames::Windows::Feedback::FeedbackSystem>();
     const bool coins = state.range(0) == kCoinsAndBadges;
+    const bool badges = state.range(0) != kNothing;
     auto burst = [&] {
         if (coins) coin->AddCurrency(10, engine::Vec2(0, 1), {});
         for (float x : {-150.0f, 150.0f}) {
+            if (!badges) break;
             auto* badge = feedbacks->Create<TolvarGames::Windows::Feedback::TextFeedback>();
             badge->SetText("Max!");
             badge->AppearPosition(engine::Vec3(270 + x, 480, 0));
@@ -85,6 +88,6 @@ void BM_FeedbackBurst(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     desktop.End();
 }
-BENCHMARK(BM_FeedbackBurst)->ArgName("burst")->DenseRange(kCoinsAndBadges, kBadgesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedbackBurst)->ArgName("burst")->DenseRange(kCoinsAndBadges, kNothing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
