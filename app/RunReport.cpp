@@ -4,6 +4,9 @@
 
 #include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
+#include "economy/currency/CurrencySystem.h"
+#include "economy/currency/WinCurrencyReward.h"
+#include "economy/score/ScoreSystem.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/TypeRegistry.h"
 #include "flow/levels/LevelSystem.h"
@@ -32,6 +35,13 @@ void AddFrameworkSections(nlohmann::json& report) {
             levels->CurrentLevel() ? nlohmann::json(levels->CurrentLevel()->ID()) : nlohmann::json();
         report["level"] = level;
     }
+    if (auto* currencies = Tolvar::FindSystem<TolvarGames::Currency::CurrencySystem>())
+        if (auto coin = currencies->GetCurrency("Coin"))
+            // Awards still on their way are paid when the run ends.
+            report["coins"] = {{"amount", coin->Currency() + TolvarGames::Currency::WinCurrencyReward::PendingThisRun()},
+                               {"earned", TolvarGames::Currency::WinCurrencyReward::EarnedThisRun()}};
+    if (auto* score = Tolvar::FindSystem<TolvarGames::Score::ScoreSystem>())
+        report["score"] = {{"final", score->Saved().FinalScore}, {"best", score->Saved().BestScore}};
 }
 
 std::string DescribeNonFile(const std::filesystem::file_status& status) {

@@ -11,6 +11,12 @@
 #include "ui/popups/PopUpSystem.h"
 #include "ui/popups/SettingsPanel.h"
 #include "ui/popups/SettingsPopUp.h"
+#include "ui/feedback/EmojiFeedback.h"
+#include "ui/feedback/EmojiSpriteData.h"
+#include "ui/feedback/FeedbackSystem.h"
+#include "ui/feedback/GameEndFeedback.h"
+#include "ui/feedback/InflationFeedback.h"
+#include "ui/feedback/TextFeedback.h"
 #include "ui/screens/GameFailedWindow.h"
 #include "ui/screens/GamePlayWindow.h"
 #include "ui/screens/GameStateWindows.h"
@@ -56,6 +62,12 @@ void RegisterWindowTypes() {
     RegisterType<PopUp::SettingsPopUp>("TolvarGames.Windows.PopUp.SettingsPopUp");
     RegisterType<PopUp::SettingsPanel>("TolvarGames.Windows.PopUp.SettingsPanel");
     RegisterType<OpenSettingsPopUp>("TolvarGames.Windows.OpenSettingsPopUp");
+    RegisterType<Feedback::FeedbackSystem>("TolvarGames.Windows.Feedback.FeedbackSystem");
+    RegisterType<Feedback::TextFeedback>("TolvarGames.Windows.Feedback.TextFeedback");
+    RegisterType<Feedback::EmojiFeedback>("TolvarGames.Windows.Feedback.EmojiFeedback");
+    RegisterType<Feedback::EmojiSpriteData>("TolvarGames.Windows.Feedback.EmojiSpriteData");
+    RegisterType<Feedback::GameEndFeedback>("TolvarGames.Windows.Feedback.GameEndFeedback");
+    RegisterType<Feedback::InflationFeedback>("TolvarGames.Windows.Feedback.InflationFeedback");
 
     // The cover the level controllers and the scene system play; none while no window system runs.
     LoadingWindowLocator::SetProvider([]() -> engine::Ref<ILoadingWindow> {

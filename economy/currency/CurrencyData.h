@@ -11,6 +11,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/Fields.h"
+#include "audio/sound/Sound.h"
 #include "engine/core/Types.h"
 #include "engine/ui/Sprite.h"
 
@@ -23,6 +24,8 @@ public:
 
     const std::string& Key() const { return key; }
     const std::shared_ptr<engine::Sprite>& IconSprite() const { return icon; }
+    // Played by the panels on every visible change; none for a silent currency.
+    const std::shared_ptr<AudioSystems::Sounds::Sound>& Sound() const { return sound; }
     bool WillAbbrivate() const { return willAbbrivate; }
     bool WillFormat() const { return willFormat; }
     const std::string& SpecialFormat() const { return specialFormat; }
@@ -60,6 +63,7 @@ public:
     static void DeclareFields(engine::FieldSet<CurrencyData>& fields) {
         fields.Required("key", &CurrencyData::key)
             .Optional("icon", &CurrencyData::icon)
+            .Optional("sound", &CurrencyData::sound)
             .Optional("willAbbrivate", &CurrencyData::willAbbrivate)
             .Optional("willFormat", &CurrencyData::willFormat)
             .Optional("specialFormat", &CurrencyData::specialFormat)
@@ -70,6 +74,7 @@ public:
 
     std::string key;
     std::shared_ptr<engine::Sprite> icon;
+    std::shared_ptr<AudioSystems::Sounds::Sound> sound;
     bool willAbbrivate = true;
     bool willFormat = true;
     std::string specialFormat;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/sound/SoundSystem.h"
 #include "economy/currency/CurrencyParticleFlow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -45,6 +46,7 @@ void CurrencyPanelHandler::OnEnable() {
         currencyData->SetCurrencyUpdateFlow([this](double change, engine::Vec2 from, std::function<void()> done) {
             OnCurrencyUpdateFlow(change, from, std::move(done));
         });
+    if (currencyData->Sound()) sound = currencyData->Sound();
     Events::EventManager::RegisterHandler(this, &CurrencyPanelHandler::OnCurrencySpent);
     Events::EventManager::RegisterHandler(this, &CurrencyPanelHandler::OnIsCurrencyEnoughEvent);
 }
@@ -90,6 +92,9 @@ void CurrencyPanelHandler::OnVisibleCurrencyUpdate(double currency, bool isInsta
         StopRoutine(currentRoutine);
         Settle();
     }
+    if (sound)
+        if (auto* sounds = Core::Tolvar::GetSystem<AudioSystems::Sounds::SoundSystem>())
+            sounds->PlayUI(sound.get(), {}, AudioSystems::SoundType::None);
     animatingCurrency = currency;
     if (active && !isInstant) {
         currentRoutine = StartRoutine(Count(currency));

@@ -43,12 +43,15 @@ public:
     static void DeclareFields(engine::FieldSet<CurrencyPanelHandler>& fields) {
         fields.Required("currencyData", &CurrencyPanelHandler::currencyData)
             .Required("currencyText", &CurrencyPanelHandler::currencyText)
-            .Required("currencyImage", &CurrencyPanelHandler::currencyImage);
+            .Required("currencyImage", &CurrencyPanelHandler::currencyImage)
+            .Optional("sound", &CurrencyPanelHandler::sound);
     }
 
     std::shared_ptr<CurrencyData> currencyData;
     engine::Ref<engine::Text> currencyText;
     engine::Ref<engine::Image> currencyImage;
+    // Played on every visible change; the currency's own sound replaces it when it has one.
+    std::shared_ptr<AudioSystems::Sounds::Sound> sound;
 
 private:
     engine::Routine Count(double change);

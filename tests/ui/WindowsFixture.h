@@ -8,6 +8,7 @@
 
 #include "audio/AudioTypes.h"
 #include "cameras/CameraTypes.h"
+#include "economy/EconomyTypes.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/Template.h"
@@ -36,7 +37,9 @@ protected:
         TolvarGames::GamePlay::RegisterGameplayTypes();
         TolvarGames::Cameras::RegisterCameraTypes();
         TolvarGames::Windows::RegisterWindowTypes();
+        // The screens carry coin panels (a currency with its sound).
         TolvarGames::AudioSystems::RegisterAudioTypes();
+        TolvarGames::Economy::RegisterEconomyTypes();
     }
 
     void SetUp() override {

@@ -1,0 +1,71 @@
+#include "economy/currency/WinCurrencyReward.h"
+
+#include <cmath>
+
+#include "cameras/CameraSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "framework/Tolvar.h"
+#include "framework/save/SaveSystem.h"
+#include "framework/events/EventManager.h"
+
+namespace TolvarGames::Currency {
+
+void WinCurrencyReward::OnEnable() {
+    Events::EventManager::RegisterHandler<&WinCurrencyReward::OnGameWon>(this);
+}
+
+void WinCurrencyReward::OnDisable() {
+    Events::EventManager::UnregisterHandler<&WinCurrencyReward::OnGameWon>(this);
+    StopAllRoutines();
+    PayPendingAtOnce();
+}
+
+void WinCurrencyReward::OnGameWon(const Events::GameWonEvent&) {
+    if (!currencyData) return;
+    earnedThisRun += amount;
+    pendingThisRun += amount;
+    pending += amount;
+    StartRoutine(Award(amount));
+}
+
+engine::Routine WinCurrencyReward::Award(double award) {
+    // The player's spot is read at the win; the won screen's panel is up by the time the award flies.
+    engine::Vec3 from{0, 0, 0};
+    if (engine::SceneObject* player = engine::Engine::Current().FindWithTag("Player"))
+        from = player->GetTransform()->Position();
+    if (delay > 0) co_await engine::WaitSeconds{delay};
+    if (pending < award) co_return;  // paid at once meanwhile
+    pending -= award;
+    pendingThisRun -= award;
+    currencyData->AddCurrency(award, SenderPosition(from), {});
+}
+
+void WinCurrencyReward::PayPendingAtOnce() {
+    if (pending <= 0 || !currencyData) return;
+    const double award = pending;
+    pending = 0;
+    pendingThisRun -= award;
+    currencyData->AddCurrency(award, true);
+}
+
+void WinCurrencyReward::OnApplicationPause(bool paused) {
+    if (!paused || pending <= 0) return;
+    PayPendingAtOnce();
+    // The save system may have written before this answer; the award must not be lost with the app.
+    if (auto* save = Core::Tolvar::FindSystem<Save::SaveSystem>()) save->Write();
+}
+
+engine::Vec2 WinCurrencyReward::SenderPosition(const engine::Vec3& world) {
+    auto* cameras = Core::Tolvar::FindSystem<Cameras::CameraSystem>();
+    engine::Camera* camera = cameras ? cameras->MainCamera() : nullptr;
+    if (!camera) return engine::Vec2(world.x, world.y);
+    const engine::Vec3 eye = camera->GetTransform()->Position();
+    const float along = world.z - eye.z;
+    if (std::abs(along) < 1e-4f) return engine::Vec2(world.x, world.y);
+    const engine::Vec3 onPlane = eye + (world - eye) * (-eye.z / along);
+    return engine::Vec2(onPlane.x, onPlane.y);
+}
+
+}  // namespace TolvarGames::Currency

@@ -1,0 +1,41 @@
+#pragma once
+// A text badge where a body part of the player reaches full inflation:
+//   {"type": "TolvarGames.Windows.Feedback.InflationFeedback", "fields": {"text": "Max!", "colour": "#ff3b6b"}}
+// A part shows it again only after it has gone down from full and come back.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Types.h"
+#include "gameplay/body/BaseBodyPart.h"
+
+namespace TolvarGames::Windows::Feedback {
+
+class InflationFeedback final : public engine::Component {
+public:
+    void OnUpdate() override;
+
+    static void DeclareFields(engine::FieldSet<InflationFeedback>& fields) {
+        fields.Optional("text", &InflationFeedback::text)
+            .Optional("colour", &InflationFeedback::colour)
+            .Optional("scale", &InflationFeedback::scale);
+    }
+
+    std::string text = "Max!";
+    engine::Rgba colour{1, 0.23f, 0.42f, 1};
+    float scale = 1;
+
+private:
+    struct Watched {
+        engine::Ref<GamePlay::Player::Body::BaseBodyPart> part;
+        bool full = false;
+    };
+    void Watch(engine::SceneObject* player);
+    void ShowAt(const engine::Vec3& worldPosition);
+
+    engine::Ref<engine::SceneObject> player;
+    std::vector<Watched> parts;
+};
+
+}  // namespace TolvarGames::Windows::Feedback
