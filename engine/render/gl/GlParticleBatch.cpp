@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlParticleBatch.h"
 
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlShaderProgram.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,40 +56,6 @@ void main() {
     fragColour = vec4(vColour.rgb, alpha);
 })";
 
-GLuint CompileStage(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    const std::string text = GlShaderSource(source);
-    const char* code = text.c_str();
-    glShaderSource(shader, 1, &code, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("particle shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertex, const char* fragment) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex), fs = CompileStage(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("particle shader program does not link: ") + log);
-    }
-    return program;
-}
-
 uint8_t Byte(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -96,7 +63,7 @@ uint8_t Byte(float value) {
 }  // namespace
 
 GlParticleBatch::GlParticleBatch() {
-    program_ = LinkProgram(kParticleVertex, kParticleFragment);
+    program_ = LinkShaderProgram(kParticleVertex, kParticleFragment);
     viewProjectionAt_ = glGetUniformLocation(program_, "uViewProjection");
     rightAt_ = glGetUniformLocation(program_, "uCameraRight");
     upAt_ = glGetUniformLocation(program_, "uCameraUp");

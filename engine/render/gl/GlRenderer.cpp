@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlShaderProgram.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -174,40 +175,6 @@ const char* kLineFragment = R"(#version 330 core
 in vec4 vColour;
 out vec4 fragColour;
 void main() { fragColour = vColour; })";
-
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    const std::string text = GlShaderSource(source);
-    const char* code = text.c_str();
-    glShaderSource(shader, 1, &code, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GLuint Program(const char* vertex, const char* fragment) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        throw std::runtime_error(std::string("shader program does not link: ") + log);
-    }
-    return program;
-}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -715,10 +682,10 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     Impl& r = *impl_;
-    r.litProgram = Program(kLitVertex, kLitFragment);
-    r.uiProgram = Program(kUiVertex, kUiFragment);
-    r.lineProgram = Program(kLineVertex, kLineFragment);
-    r.depthProgram = Program(kDepthVertex, kDepthFragment);
+    r.litProgram = LinkShaderProgram(kLitVertex, kLitFragment);
+    r.uiProgram = LinkShaderProgram(kUiVertex, kUiFragment);
+    r.lineProgram = LinkShaderProgram(kLineVertex, kLineFragment);
+    r.depthProgram = LinkShaderProgram(kDepthVertex, kDepthFragment);
 
     glGenVertexArrays(1, &r.uiVao);
     glGenBuffers(1, &r.uiVbo);

@@ -1,0 +1,10 @@
+#pragma once
+// Compiles and links a vertex and a fragment shader written in GLSL 3.30 (turned into GLSL ES where
+// the context is ES) into one program; a compile or link error throws with the driver's log.
+#include "engine/render/gl/GlApi.h"
+
+namespace engine {
+
+GLuint LinkShaderProgram(const char* vertexSource, const char* fragmentSource);
+
+}  // namespace engine
