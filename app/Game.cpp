@@ -220,6 +220,11 @@ int RunGame(const Options& given) {
         engine::DesktopOptions window;
         window.width = options.width;
         window.height = options.height;
+        // The game plays a replay at the recorded screen size; a window of that size shows all of it.
+        if (replay && !replay->frames.empty() && replay->frames.front().screen) {
+            window.width = replay->frames.front().screen->first;
+            window.height = replay->frames.front().screen->second;
+        }
         if (!desktop->Open(window, &error)) {
             std::fprintf(stderr, "puffrun: cannot open the window: %s (try --headless)\n", error.c_str());
             return 2;
