@@ -62,6 +62,12 @@ run_puffrun(0 --headless --replay "${WORK}/other-build.json" --report "${WORK}/o
 expect_one_line("another build" "^puffrun: warning: .*other-build.json was recorded on another build \\(an older build;")
 expect_same_report("${WORK}/a.json" "${WORK}/other.json" "replay of another build")
 
+# Other content (a file changed by a blank line): one warning line too.
+file(COPY "${CMAKE_CURRENT_LIST_DIR}/../../content/" DESTINATION "${WORK}/content")
+file(APPEND "${WORK}/content/project.json" "\n")
+run_puffrun(0 --headless --replay "${WORK}/r.json" --frames 10 --content-dir "${WORK}/content" --log-level warning)
+expect_one_line("other content" "^puffrun: warning: .*r.json was recorded on other content \\([0-9a-f]+. this is [0-9a-f]+\\). it may play out differently$")
+
 # Bad recordings and bad combinations: exit 2, one line naming the problem.
 string(LENGTH "${text}" length)
 math(EXPR half "${length} / 2")
