@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
@@ -273,6 +274,9 @@ std::optional<Recording> Recording::FromText(std::string_view text, std::string*
     json document;
     try {
         document = json::parse(text);
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "too large to play back in the memory there is";
+        return std::nullopt;
     } catch (const json::exception& problem) {
         // Where it breaks off, without the library's prefix: a recording cut short is the usual case.
         std::string what = problem.what();
@@ -285,6 +289,9 @@ std::optional<Recording> Recording::FromText(std::string_view text, std::string*
         return Read(document);
     } catch (const Problem& problem) {
         if (error) *error = (problem.where.empty() ? std::string() : problem.where + ": ") + problem.what;
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "too large to play back in the memory there is";
         return std::nullopt;
     }
 }
