@@ -4,17 +4,24 @@
 #include <cstdio>
 
 #include "app/AutoplayPlayer.h"
+#include "app/BuildId.h"
+#include "app/ContentHash.h"
 #include "app/GameTypes.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "app/LevelLoading.h"
 #include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
 #include "app/RunReport.h"
+#include "app/ScratchDirectory.h"
 #include "engine/audio/AudioCapture.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/host/DesktopHost.h"
 #endif
@@ -26,6 +33,7 @@
 #include "flow/levels/LevelData.h"
 #include "flow/levels/LevelSystem.h"
 #include "framework/Tolvar.h"
+#include "framework/save/SaveSystem.h"
 
 namespace puffrun {
 
@@ -73,17 +81,89 @@ bool ApplyLevelChoice(const LevelChoice& choice, std::shared_ptr<TolvarGames::Le
                  catalogue.c_str());
     return false;
 }
+
+// The data files a run reads when it starts: the save file and the preferences (with the save's
+// backup). A recording carries them, so that its replay starts from the same progress.
+std::vector<std::string> StartingDataFiles() {
+    return {TolvarGames::Save::SaveSystem::SaveFileNameWithExtention(), std::string(engine::Preferences::kFileName)};
+}
+
+RecordedOptions OptionsToRecord(const Options& options) {
+    RecordedOptions recorded;
+    recorded.headless = options.headless;
+    recorded.scene = options.scene;
+    recorded.level = options.level;
+    recorded.levels = options.levels;
+    recorded.notch = options.notch;
+    recorded.width = options.width;
+    recorded.height = options.height;
+    if (options.autoplay) recorded.autoplay = options.neglect ? "neglect" : "play";
+    return recorded;
+}
+
+// A replay plays the level, scene, result limit and window it was recorded with.
+void ApplyRecordedOptions(const RecordedOptions& recorded, Options& options) {
+    options.scene = recorded.scene;
+    options.level = recorded.level;
+    options.levels = recorded.levels;
+    options.notch = recorded.notch;
+    options.width = recorded.width;
+    options.height = recorded.height;
+}
+
+// One line when the replay was made by another build or on other content: it still plays, but
+// may play out differently.
+void WarnOfDifferences(const std::string& file, const Recording& recording, const std::string& contentHash) {
+    const bool otherBuild = recording.build != BuildId();
+    const bool otherContent = recording.contentHash != contentHash;
+    if (!otherBuild && !otherContent) return;
+    std::string what;
+    if (otherBuild) what = "another build (" + recording.build + "; this is " + BuildId() + ")";
+    if (otherContent)
+        what += std::string(otherBuild ? " and " : "") + "other content (" + recording.contentHash + "; this is " +
+                contentHash + ")";
+    std::fprintf(stderr, "puffrun: warning: %s was recorded on %s; it may play out differently\n", file.c_str(),
+                 what.c_str());
+}
+
+bool WriteStartingData(const Recording& recording, const std::filesystem::path& folder, std::string* error) {
+    for (const auto& [name, bytes] : recording.startingData)
+        if (!engine::WriteFileAtomically(folder / name, bytes, error)) return false;
+    return true;
+}
 }  // namespace
 
-int RunGame(const Options& options) {
+int RunGame(const Options& given) {
+    Options options = given;
     engine::Log::SetFilter(options.logLevel);
     RegisterGameTypes();
+    std::string error;
+
+    std::optional<Recording> replay;
+    if (options.replay) {
+        replay = Recording::Load(*options.replay, &error);
+        if (!replay) {
+            std::fprintf(stderr, "puffrun: --replay %s: %s\n", options.replay->c_str(), error.c_str());
+            return 2;
+        }
+        ApplyRecordedOptions(replay->options, options);
+    }
 
     engine::EngineConfig config;
     if (options.contentDir) config.contentRoot = *options.contentDir;
-    config.dataDirectory = engine::ResolveDataDirectory(options.dataDir, "PuffRun");
+    // A replay keeps its saved data in a folder of its own, filled with what the recorded run
+    // started from, and gone when it ends.
+    ScratchDirectory replayData;
+    if (replay) {
+        if (!replayData.Create("puffrun-replay", &error) || !WriteStartingData(*replay, replayData.Path(), &error)) {
+            std::fprintf(stderr, "puffrun: cannot set up the replay's data: %s\n", error.c_str());
+            return 2;
+        }
+        config.dataDirectory = replayData.Path();
+    } else {
+        config.dataDirectory = engine::ResolveDataDirectory(options.dataDir, "PuffRun");
+    }
     config.isEditor = options.dev;
-    std::string error;
     if (!engine::EnsureDirectory(config.dataDirectory, &error)) {
         std::fprintf(stderr, "puffrun: cannot use the data directory: %s\n", error.c_str());
         return 2;
@@ -92,6 +172,21 @@ int RunGame(const Options& options) {
     if (options.report && !CanWriteRunReport(*options.report, &error)) {
         std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
         return 2;
+    }
+    if (options.record && !CanWriteRunReport(*options.record, &error)) {
+        std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
+        return 2;
+    }
+    // What a recording says it ran on, and what a replay is checked against.
+    Recording recording;
+    if (options.record || replay) recording.contentHash = HashContentFolder(config.contentRoot);
+    if (replay) WarnOfDifferences(*options.replay, *replay, recording.contentHash);
+    if (options.record) {
+        recording.build = BuildId();
+        recording.options = OptionsToRecord(options);
+        for (const std::string& name : StartingDataFiles())
+            if (auto bytes = engine::ReadWholeFile(config.dataDirectory / name, nullptr, Recording::kMaxFileBytes))
+                recording.startingData[name] = std::move(*bytes);
     }
 
     const LevelChoice choice = ChooseLevel(options, config.contentRoot);
@@ -125,12 +220,21 @@ int RunGame(const Options& options) {
         engine::DesktopOptions window;
         window.width = options.width;
         window.height = options.height;
+        // The game plays a replay at the recorded screen size; a window of that size shows all of it.
+        if (replay && !replay->frames.empty() && replay->frames.front().screen) {
+            window.width = replay->frames.front().screen->first;
+            window.height = replay->frames.front().screen->second;
+        }
         if (!desktop->Open(window, &error)) {
             std::fprintf(stderr, "puffrun: cannot open the window: %s (try --headless)\n", error.c_str());
             return 2;
         }
     }
 #endif
+    // The scene lays out for the screen the recorded run had from its first frame.
+    if (replay && !replay->frames.empty() && replay->frames.front().screen)
+        engine.GetApplication().SetScreenSize(replay->frames.front().screen->first,
+                                              replay->frames.front().screen->second);
     if (options.notch)
         engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
 
@@ -172,14 +276,22 @@ int RunGame(const Options& options) {
     if (options.frames) limits.frames = *options.frames;
     limits.seconds = options.seconds;
     engine::RunStats stats;
+    std::unique_ptr<InputReplay> feed;
+    if (replay) feed = std::make_unique<InputReplay>(engine, *replay);
+    std::unique_ptr<InputRecorder> inputRecorder;
+    if (options.record) inputRecorder = std::make_unique<InputRecorder>(engine, std::move(recording));
     std::unique_ptr<engine::HeadlessHost> headless;
 #ifndef __EMSCRIPTEN__
     if (desktop) {
+        desktop->SetFrameFeed(feed.get());
+        desktop->SetFrameObserver(inputRecorder.get());
         stats = desktop->Run(limits, &stopRequested);
     } else
 #endif
     {
         headless = std::make_unique<engine::HeadlessHost>(engine);
+        headless->SetFrameFeed(feed.get());
+        headless->SetFrameObserver(inputRecorder.get());
         stats = headless->Run(limits, &stopRequested);
     }
 
@@ -198,6 +310,11 @@ int RunGame(const Options& options) {
         headless->End();
     if (capture && !capture->Close(&error)) {
         std::fprintf(stderr, "puffrun: cannot write the sound capture: %s\n", error.c_str());
+        code = 2;
+    }
+    if (inputRecorder && !(CanWriteRunReport(*options.record, &error) &&
+                           engine::WriteFileAtomically(*options.record, inputRecorder->GetRecording().ToText(), &error))) {
+        std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
         code = 2;
     }
     if (options.report && !WriteRunReport(*options.report, report, &error)) {

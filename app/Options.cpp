@@ -79,8 +79,14 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
             ->check(CLI::NonNegativeNumber);
     auto* audioCaptureOption = app.add_option(
         "--audio-capture", audioCapture, "render the whole run's mix into this WAV file (no speakers then)");
-    app.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(64, 16384));
-    app.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(64, 16384));
+    auto* widthOption = app.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(64, 16384));
+    auto* heightOption =
+        app.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(64, 16384));
+    std::string record, replay;
+    auto* recordOption = app.add_option(
+        "--record", record, "write the run's pointer input and frame times to this file at exit, for --replay");
+    auto* replayOption =
+        app.add_option("--replay", replay, "play a recording made with --record instead of live input");
     app.add_option("--log-level", logLevel, "info, warning, error or none")
         ->check(CLI::IsMember({"info", "warning", "error", "none"}, CLI::ignore_case));
 
@@ -108,6 +114,18 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     o.autoplay = autoplayOption->count() > 0;
     o.neglect = o.autoplay && autoplay == "neglect";
     if (*audioCaptureOption) o.audioCapture = audioCapture;
+    if (*recordOption) o.record = record;
+    if (*replayOption) o.replay = replay;
+    // A replay plays the input, level, window and saved data it was recorded with.
+    if (o.replay) {
+        for (CLI::Option* taken : {autoplayOption, levelOption, levelsOption, sceneOption, notchOption, widthOption,
+                                   heightOption, dataOption}) {
+            if (taken->count() == 0) continue;
+            result.message = taken->get_name() + " cannot be used with --replay: the replay plays the input, level, "
+                             "window and saved data it was recorded with";
+            return result;
+        }
+    }
     if (o.scene && o.scene->empty()) {
         result.message = "--scene needs a content path such as scenes/Init.json";
         return result;

@@ -25,6 +25,8 @@ struct Options {
     std::optional<int> levels;              // stop after this many level results
     std::optional<int> notch;               // simulated notch: pixels at the top outside the safe area
     std::optional<std::string> audioCapture;  // WAV file of the whole run's mix (loopback device)
+    std::optional<std::string> record;        // write the run's input and frame times here at the end
+    std::optional<std::string> replay;        // play this recording instead of live input
     int width = 540;
     int height = 960;
     engine::LogLevel logLevel = engine::LogLevel::Info;

@@ -9,9 +9,11 @@
 #include "economy/score/ScoreSystem.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Rigidbody.h"
 #include "flow/levels/LevelSystem.h"
 #include "flow/states/GameStateSystem.h"
 #include "framework/Tolvar.h"
+#include "gameplay/road/PlayerRoadFollower.h"
 #include "util/StringExtentions.h"
 
 namespace puffrun {
@@ -44,6 +46,24 @@ void AddFrameworkSections(nlohmann::json& report) {
         report["score"] = {{"final", score->Saved().FinalScore}, {"best", score->Saved().BestScore}};
 }
 
+nlohmann::json PositionJson(const engine::Vec3& position) {
+    return {position.x, position.y, position.z};
+}
+
+// Where the player ended: the animated base character and the physical body's first rigid body
+// (the core). Floats print with every bit, so two runs that end alike end here alike.
+nlohmann::json PlayerPositions() {
+    using TolvarGames::GamePlay::Road::PlayerRoadFollower;
+    nlohmann::json positions = {{"base", nullptr}, {"body", nullptr}};
+    PlayerRoadFollower* follower = engine::FindFirstObjectOfType<PlayerRoadFollower>();
+    if (!follower) return positions;
+    if (engine::Transform* base = follower->BaseCharacter()) positions["base"] = PositionJson(base->Position());
+    if (engine::Transform* physical = follower->PhysicalCharacter())
+        if (auto* body = physical->GetSceneObject()->GetComponentInChildren<engine::Rigidbody>())
+            positions["body"] = PositionJson(body->GetTransform()->Position());
+    return positions;
+}
+
 std::string DescribeNonFile(const std::filesystem::file_status& status) {
     switch (status.type()) {
         case std::filesystem::file_type::directory:
@@ -73,7 +93,10 @@ nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& st
     report["wallSeconds"] = stats.wallSeconds;
     AddFrameworkSections(report);
     if (levels) report["levels"] = levels->Report();
-    if (player) report["player"] = player->Report();
+    if (player) {
+        report["player"] = player->Report();
+        report["player"]["positions"] = PlayerPositions();
+    }
     return report;
 }
 

@@ -115,13 +115,14 @@ void DesktopHost::UpdateScreenSize() {
     const SdlLibrary* sdl = impl_->sdl;
     sdl->SDL_GL_GetDrawableSize(impl_->window, &impl_->drawableWidth, &impl_->drawableHeight);
     sdl->SDL_GetWindowSize(impl_->window, &impl_->windowWidth, &impl_->windowHeight);
-    engine_.GetApplication().SetScreenSize(impl_->drawableWidth, impl_->drawableHeight);
+    if (!feed_) engine_.GetApplication().SetScreenSize(impl_->drawableWidth, impl_->drawableHeight);
 }
 
 void DesktopHost::SetPaused(bool paused) {
-    if (paused == paused_) return;
+    if (feed_ || paused == paused_) return;  // a fed run sends the pauses of its feed
     paused_ = paused;
     engine_.SendApplicationPause(paused);
+    if (observer_) observer_->PauseSent(paused);
 }
 
 Vec2 DesktopHost::WindowToPixels(Vec2 point, Vec2 windowSize, Vec2 drawableSize) {
@@ -238,6 +239,7 @@ void DesktopHost::PollEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (feed_) break;
                 if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
                 mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
                 input.Queue(PointerEvent{
@@ -245,7 +247,7 @@ void DesktopHost::PollEvents() {
                     toPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
                 break;
             case SDL_MOUSEMOTION:
-                if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (feed_ || !mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
                 input.Queue(PointerEvent{
                     PointerEvent::Kind::Move, 0,
                     toPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
@@ -253,6 +255,7 @@ void DesktopHost::PollEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                if (feed_) break;
                 PointerEvent::Kind kind = event.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                                           : event.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                                        : PointerEvent::Kind::Move;
@@ -269,7 +272,12 @@ void DesktopHost::PollEvents() {
 
 void DesktopHost::Step(double seconds) {
     PollEvents();
-    engine_.RunFrame(seconds, seconds);
+    RunFrame({seconds, seconds});
+}
+
+void DesktopHost::RunFrame(const FrameTime& time) {
+    engine_.RunFrame(time.seconds, time.realSeconds);
+    if (observer_) observer_->FrameRan(time);
 }
 
 RunStats DesktopHost::Run(const RunLimits& limits, const volatile bool* stop) {
@@ -298,7 +306,14 @@ RunStats DesktopHost::Run(const RunLimits& limits, const volatile bool* stop) {
         double seconds = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
         if (time.FrameCount() == firstFrame) seconds = 1.0 / 60.0;
         last = now;
-        Step(seconds);
+        if (!feed_) {
+            Step(seconds);
+            continue;
+        }
+        PollEvents();
+        FrameTime fed{seconds, seconds};
+        if (!feed_->NextFrame(fed)) break;
+        RunFrame(fed);
     }
     RunStats stats;
     stats.frames = time.FrameCount() - firstFrame;

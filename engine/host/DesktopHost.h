@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/host/FrameFeed.h"
 #include "engine/host/HeadlessHost.h"
 
 namespace engine {
@@ -55,7 +56,15 @@ public:
     bool SaveScreenshot(const std::string& file, std::string* error) const;
     bool CloseRequested() const { return closeRequested_; }
 
+    // With a feed, Run takes each frame's time and input from it rather than the clock and the
+    // mouse and fingers, which are ignored then, as are the window's pause signals and its size
+    // (the game keeps the screen size the feed gives; the window only draws); the run ends when the
+    // feed has no frame left. The observer hears every pause notification sent and every frame run.
+    void SetFrameFeed(FrameFeed* feed) { feed_ = feed; }
+    void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
+
 private:
+    void RunFrame(const FrameTime& time);
     void PollEvents();
     void SetPaused(bool paused);
     void AttachController(int deviceIndex);
@@ -71,6 +80,8 @@ private:
     bool minimised_ = false;
     bool mouseDown_ = false;
     bool ended_ = false;
+    FrameFeed* feed_ = nullptr;
+    FrameObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

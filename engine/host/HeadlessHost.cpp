@@ -8,7 +8,12 @@ HeadlessHost::HeadlessHost(Engine& engine, double frameSeconds)
     : engine_(engine), frameSeconds_(frameSeconds) {}
 
 void HeadlessHost::Step() {
-    engine_.RunFrame(frameSeconds_, frameSeconds_);
+    RunFrame({frameSeconds_, frameSeconds_});
+}
+
+void HeadlessHost::RunFrame(const FrameTime& time) {
+    engine_.RunFrame(time.seconds, time.realSeconds);
+    if (observer_) observer_->FrameRan(time);
 }
 
 void HeadlessHost::Step(uint64_t frames) {
@@ -30,7 +35,11 @@ RunStats HeadlessHost::Run(const RunLimits& limits, const volatile bool* stop) {
         if (limits.seconds && time.RealTime() - firstReal + 1e-9 >= *limits.seconds) return true;
         return false;
     };
-    while (!done()) Step();
+    while (!done()) {
+        FrameTime next{frameSeconds_, frameSeconds_};
+        if (feed_ && !feed_->NextFrame(next)) break;
+        RunFrame(next);
+    }
     RunStats stats;
     stats.frames = time.FrameCount() - firstFrame;
     stats.physicsSteps = time.PhysicsStepCount() - firstStep;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/host/FrameFeed.h"
 
 namespace engine {
 
@@ -33,9 +34,18 @@ public:
     // Pause notification (as the system sends an app to the background), then shut-down.
     void End();
 
+    // With a feed, Run takes each frame's time and input from it (not the fixed frame time) and
+    // ends when it has no frame left. The observer hears every frame run. Either may be null.
+    void SetFrameFeed(FrameFeed* feed) { feed_ = feed; }
+    void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
+
 private:
+    void RunFrame(const FrameTime& time);
+
     Engine& engine_;
     double frameSeconds_;
+    FrameFeed* feed_ = nullptr;
+    FrameObserver* observer_ = nullptr;
 };
 
 }  // namespace engine
