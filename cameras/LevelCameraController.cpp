@@ -74,8 +74,16 @@ void LevelCameraController::FollowPosition(engine::Transform& camera, const engi
     camera.SetPosition(target.TransformPoint(eased));
 }
 
-void LevelCameraController::FollowRotation(engine::Transform& camera, const engine::Transform& target) const {
-    const engine::Vec3 aim = target.Position() + lookOffset - camera.Position();
+engine::Vec3 LevelCameraController::LookOffsetInWorld(const engine::Transform& target) {
+    const engine::Vec3 forward = target.Forward();
+    const engine::Vec3 flat(forward.x, 0, forward.z);
+    if (glm::dot(flat, flat) > 1e-6f) heading_ = glm::normalize(flat);
+    const engine::Vec3 right(heading_.z, 0, -heading_.x);
+    return right * lookOffset.x + engine::Vec3(0, lookOffset.y, 0) + heading_ * lookOffset.z;
+}
+
+void LevelCameraController::FollowRotation(engine::Transform& camera, const engine::Transform& target) {
+    const engine::Vec3 aim = target.Position() + LookOffsetInWorld(target) - camera.Position();
     if (glm::dot(aim, aim) < 1e-12f) return;  // nothing to look along
     const float t = std::clamp(engine::Time::Get().PhysicsStepSeconds() * kRotationFollowRate, 0.0f, 1.0f);
     camera.SetRotation(glm::slerp(camera.Rotation(), LookRotation(aim), t));

@@ -4,6 +4,11 @@
 // towards the target plus `lookOffset` by (physics step length x 5) of the way. It puts itself in
 // charge on its first frame. Camera triggers and the player's bar failure change the offsets.
 //
+// `lookOffset` is measured along the target's heading (its forward laid flat on the ground) with the
+// world's up as up: z ahead of the target, y above it, x to its right. So after a curve the camera
+// looks down the road again, turning there as smoothly as it turns anywhere, and a slope or a
+// tumbling target does not tip the look point.
+//
 // When the target lives in content instantiated later than the camera (the level's player), leave
 // `targetTransform` empty and name `targetTag`: the object carrying the tag becomes the target once
 // it exists, and the camera is placed at it then.
@@ -50,9 +55,13 @@ private:
     // At the target plus the authored offset (world axes), turned as the target is.
     void PlaceAtTarget(engine::Transform& target);
     void FollowPosition(engine::Transform& camera, const engine::Transform& target) const;
-    void FollowRotation(engine::Transform& camera, const engine::Transform& target) const;
+    void FollowRotation(engine::Transform& camera, const engine::Transform& target);
+    // `lookOffset` turned from the target's heading into world axes.
+    engine::Vec3 LookOffsetInWorld(const engine::Transform& target);
 
     bool placed_ = false;
+    // The target's last heading on the ground (unit, y = 0), kept for a target facing straight up or down.
+    engine::Vec3 heading_{0, 0, 1};
 };
 
 }  // namespace TolvarGames::Cameras

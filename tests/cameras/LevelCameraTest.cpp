@@ -1,5 +1,7 @@
 // The level camera: its first-frame framing, the per-axis position follow in the target's frame,
 // the rotation follow, new and default offsets, and the camera manager's hand-over.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -81,21 +83,81 @@ TEST_F(LevelCameraTest, NewOffsetsAreApproachedGraduallyAndTheDefaultsComeBack) 
     EXPECT_THAT(CameraInTarget(), Near(kOffset, 1e-3f));
 }
 
-TEST_F(LevelCameraTest, TheCameraTurnsATenthOfTheWayPerStepTowardsTheWorldAxisLookPoint) {
+TEST_F(LevelCameraTest, TheCameraTurnsATenthOfTheWayPerStepTowardsTheLookPointAlongTheTargetsHeading) {
     LevelCameraController* camera = Rig(Vec3(0));
     FirstFrameOnly();
     ASSERT_FLOAT_EQ(engine::Time::Get().PhysicsStepSeconds() * 5, 0.1f);
-    camera->SetCam(kOffset, Vec3(0, 0, 10));  // world +Z, while the target faces world +X
-    auto desired = [&] { return target->Position() + camera->lookOffset - CameraTr()->Position(); };
-    const Vec3 aim = glm::normalize(desired());
+    // The target faces world +X: the look point lies 10 ahead of it along +X, 2 to its right (-Z)
+    // and 1 above it, whatever the target's scale.
+    camera->SetCam(kOffset, Vec3(2, 1, 10));
+    const Vec3 lookPoint = target->Position() + Vec3(10, 1, -2);
+    auto desired = [&] { return glm::normalize(lookPoint - CameraTr()->Position()); };
+    const Vec3 aim = desired();
     const float before = glm::degrees(std::acos(glm::dot(CameraTr()->Forward(), aim)));
     PhysicsStep();
     const float after = glm::degrees(std::acos(glm::dot(CameraTr()->Forward(), aim)));
     EXPECT_NEAR(after, 0.9f * before, 0.05f);
 
     PhysicsStep(100);
-    EXPECT_THAT(CameraTr()->Forward(), Near(glm::normalize(desired()), 1e-3f));
+    EXPECT_THAT(CameraTr()->Forward(), Near(desired(), 1e-3f));
     EXPECT_NEAR(CameraTr()->Right().y, 0, 1e-4f) << "the world's up stays up";
+
+    // Pitched nose up, the target keeps its heading: the look point does not tip with it.
+    target->SetRotation(Euler(-40, 90, 0));
+    PhysicsStep(100);
+    EXPECT_THAT(CameraTr()->Forward(), Near(desired(), 1e-3f));
+}
+
+// The target runs straight along +Z, turns through a curve at running speed and runs straight
+// again, as the road frame the player is placed in does; the camera carries the game's framing.
+struct CurveCase {
+    float turnDegrees;  // positive turns right
+    const char* what;
+};
+
+TEST_F(LevelCameraTest, AfterACurveTheCameraLooksDownTheRoadAgainWithoutJumping) {
+    for (const CurveCase& c : {CurveCase{-45, "left 45"}, CurveCase{90, "right 90"}, CurveCase{-90, "left 90"}}) {
+        SCOPED_TRACE(c.what);
+        if (auto* old = engine->Find("CameraRig")) engine::DestroyImmediate(old);
+        target->SetLocalScale(Vec3(1));
+        target->SetPositionAndRotation(Vec3(0), Quat(1, 0, 0, 0));
+        LevelCameraController* camera = Rig(Vec3(0.08f, 0.1f, 0.3f));
+        camera->positionOffset = Vec3(0, 6, -9);
+        camera->lookAtTargetOffset = Vec3(0, 1, 6);
+        FirstFrameOnly();
+
+        const float step = engine::Time::Get().PhysicsStepSeconds();
+        const float speed = 8, radius = 12;
+        float heading = 0;  // degrees about world up
+        auto yawOf = [](const Vec3& forward) { return glm::degrees(std::atan2(forward.x, forward.z)); };
+        auto run = [&](float seconds, float turnRate, float* largestTurnPerStep) {
+            for (int i = 0; i < static_cast<int>(seconds / step + 0.5f); ++i) {
+                heading += turnRate * step;
+                const Quat rotation = Euler(0, heading, 0);
+                target->SetPositionAndRotation(target->Position() + rotation * Vec3(0, 0, speed * step), rotation);
+                const float yawBefore = yawOf(CameraTr()->Forward());
+                PhysicsStep();
+                if (largestTurnPerStep)
+                    *largestTurnPerStep =
+                        std::max(*largestTurnPerStep, std::fabs(yawOf(CameraTr()->Forward()) - yawBefore));
+            }
+        };
+        auto misalignment = [&] {
+            const Vec3 f = CameraTr()->Forward();
+            const float cosine = glm::dot(glm::normalize(Vec3(f.x, 0, f.z)), target->Forward());
+            return glm::degrees(std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+        };
+
+        run(2, 0, nullptr);
+        EXPECT_LT(misalignment(), 1.0f) << "on the straight before the curve";
+        const float turnRate = glm::degrees(speed / radius) * (c.turnDegrees > 0 ? 1 : -1);
+        float largestTurnPerStep = 0;
+        run(std::fabs(c.turnDegrees) / std::fabs(turnRate), turnRate, &largestTurnPerStep);
+        run(1.5f, 0, &largestTurnPerStep);
+        EXPECT_NEAR(heading, c.turnDegrees, 0.5f);
+        EXPECT_LT(misalignment(), 2.0f) << "a second and a half after the curve";
+        EXPECT_LT(largestTurnPerStep, 2.0f) << "the camera turns with the road, it never snaps";
+    }
 }
 
 TEST_F(LevelCameraTest, ATargetFoundByTagLaterIsFramedWhenItAppears) {
