@@ -40,6 +40,7 @@
 #include "gameplay/road/RoadPart.h"
 #include "gameplay/road/RoadPartEnterTrigger.h"
 #include "gameplay/road/RoadSurface.h"
+#include "gameplay/road/RoadChain.h"
 #include "gameplay/road/StandInBody.h"
 
 namespace TolvarGames::GamePlay {
@@ -90,6 +91,7 @@ void RegisterGameplayTypes() {
         "TolvarGames.GamePlay.Road.DefaultSplineProjectorHelper");
     engine::RegisterType<Road::InputListener>("TolvarGames.GamePlay.Road.InputListener");
     engine::RegisterType<Road::RoadSurface>("TolvarGames.GamePlay.Road.RoadSurface");
+    Road::RoadChain::Register("TolvarGames.GamePlay.Road.RoadChain");
     engine::RegisterType<Road::StandInBody>("TolvarGames.GamePlay.Road.StandInBody");
     engine::RegisterType<Road::PlayerBarMovementController>("TolvarGames.GamePlay.Road.PlayerBarMovementController");
     engine::RegisterType<Road::PlayerStairMovementController>(
