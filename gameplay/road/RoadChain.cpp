@@ -5,7 +5,6 @@
 #include "engine/content/TypeRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Format.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
@@ -36,9 +35,10 @@ void RoadChain::Check(engine::LoadContext& context) const {
     {
         auto inParts = context.At("parts");
         for (size_t i = 0; i < parts.size(); ++i) {
-            if (RoadChainLayout::SplinePointsOf(*parts[i].part)) continue;
+            if (parts[i].part && RoadChainLayout::SplinePointsOf(*parts[i].part)) continue;
             auto atPart = context.At(i);
             auto atTemplate = context.At("template");
+            if (!parts[i].part) context.Fail("expected the content path of a road part template, found null");
             context.Fail("road part \"" + parts[i].part->Path() +
                          "\" has no Engine.Spline of two or more points on its root to join the road by");
         }
@@ -49,6 +49,10 @@ void RoadChain::Check(engine::LoadContext& context) const {
         for (size_t i = 0; i < items.size(); ++i) {
             const RoadChainItem& item = items[i];
             auto atItem = context.At(i);
+            if (!item.item) {
+                auto atTemplate = context.At("template");
+                context.Fail("expected the content path of a template, found null");
+            }
             if (item.PlacedAlongRoad() == item.PlacedByPosition())
                 context.Fail(item.PlacedAlongRoad()
                                  ? "expected either \"at\" or \"position\", found both"

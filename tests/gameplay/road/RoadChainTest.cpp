@@ -171,6 +171,10 @@ TEST_F(RoadChainTest, WhatTheChainCannotPlaceStopsTheLoad) {
          "/collectables/0",
          "found both"},
         {{{"parts", road}, {"collectables", item({{"name", "Lost"}})}}, "/collectables/0", "found neither"},
+        {{{"parts", nlohmann::json::parse(R"([{"template": null}])")}}, "/parts/0/template", "found null"},
+        {{{"parts", road}, {"obstacles", nlohmann::json::parse(R"([{"template": null, "at": {"distance": 3}}])")}},
+         "/obstacles/0/template",
+         "found null"},
         {{{"collectables", item({{"at", {{"distance", 3}}}})}}, "", "missing field 'parts'"},
     };
     int n = 0;
