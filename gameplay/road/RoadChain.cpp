@@ -28,7 +28,9 @@ RoadChainLayout RoadChain::Layout() const {
 RoadPose RoadChain::PlaceOf(const RoadChainItem& item, const RoadChainLayout& layout, float height) {
     if (item.PlacedByPosition()) return {item.position, item.rotation};
     const float above = std::isnan(item.at.height) ? height : item.at.height;
-    return layout.At(item.at.distance, item.at.offset, above);
+    RoadPose pose = layout.At(item.at.distance, item.at.offset, above);
+    pose.rotation = glm::normalize(pose.rotation * item.rotation);  // turned within the road frame
+    return pose;
 }
 
 void RoadChain::Check(engine::LoadContext& context) const {

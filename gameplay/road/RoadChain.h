@@ -13,9 +13,10 @@
 //
 // A part is named after its template file unless `name` is given. An item lies `height` above the
 // road (0.9 for collectables, the height they float at, 0 for obstacles, unless given), turned with
-// the road frame there; or, given a `position` (and `rotation`) instead of `at`, it stands there in
-// the chain's space. The file is checked as it loads: a part template without a usable spline on its
-// root, and a distance beyond the end of the road, stop the load with the file and JSON location.
+// the road frame there and then by its `rotation`; or, given a `position` instead of `at`, it stands
+// there in the chain's space, turned by `rotation`. The file is checked as it loads: a part template
+// without a usable spline on its root, and a distance beyond the end of the road, stop the load with
+// the file and JSON location.
 #include <cmath>
 #include <limits>
 #include <memory>

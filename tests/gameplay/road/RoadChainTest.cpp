@@ -141,6 +141,14 @@ TEST_F(RoadChainTest, ItemsLieOnTheRoadAtTheirDistance) {
         EXPECT_LT(glm::length(item->GetTransform()->Position() - expected), 0.01f);
         EXPECT_LT(glm::length(item->GetTransform()->Forward() - frame.forward), 0.01f);
     }
+    // A rotation turns an item within the road frame: a quarter turn inside the bend faces across it.
+    auto turned = LoadChain({{"parts", Parts({"road/Start.json", "road/CurvedRight.json"})},
+                             {"obstacles", nlohmann::json::parse(R"([{"template": "obstacles/LavaPool.json",
+                                                     "at": {"distance": 24}, "rotation": [0, 90, 0]}])")}},
+                            "levels/Turned.json");
+    SceneObject* pool = engine->Instantiate(*turned)->FindChild("Obstacles")->GetChild(0);
+    const engine::SplineSample bend = PartSplines(*pool->Parent()->Parent())[1]->World().EvaluateAtDistance(4);
+    EXPECT_LT(glm::length(pool->GetTransform()->Forward() - bend.right), 0.01f);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
