@@ -40,6 +40,8 @@
 #include "gameplay/road/RoadPart.h"
 #include "gameplay/road/RoadPartEnterTrigger.h"
 #include "gameplay/road/RoadSurface.h"
+#include "gameplay/road/RoadChain.h"
+#include "gameplay/road/LevelLooks.h"
 #include "gameplay/road/StandInBody.h"
 
 namespace TolvarGames::GamePlay {
@@ -90,6 +92,8 @@ void RegisterGameplayTypes() {
         "TolvarGames.GamePlay.Road.DefaultSplineProjectorHelper");
     engine::RegisterType<Road::InputListener>("TolvarGames.GamePlay.Road.InputListener");
     engine::RegisterType<Road::RoadSurface>("TolvarGames.GamePlay.Road.RoadSurface");
+    Road::RoadChain::Register("TolvarGames.GamePlay.Road.RoadChain");
+    engine::RegisterType<Road::LevelLooks>("TolvarGames.GamePlay.Road.LevelLooks");
     engine::RegisterType<Road::StandInBody>("TolvarGames.GamePlay.Road.StandInBody");
     engine::RegisterType<Road::PlayerBarMovementController>("TolvarGames.GamePlay.Road.PlayerBarMovementController");
     engine::RegisterType<Road::PlayerStairMovementController>(

@@ -91,12 +91,12 @@ endforeach()
 
 # The catalogue's levels, started by id: the autoplay runs each road to its end (a road part that
 # does not join the next would stop it) and wins each at the end of its lava run.
-foreach(case "Level1|5|85" "Level2|6|100" "Level3|7|110")
+foreach(case "Level1|11|195" "Level2|12|210" "Level3|13|190")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 level)
   list(GET parts 1 expectedParts)
   list(GET parts 2 leastDistance)
-  run_puffrun(0 --headless --autoplay --level ${level} --levels 1 --seconds 40 --data-dir "${WORK}/${level}"
+  run_puffrun(0 --headless --autoplay --level ${level} --levels 1 --seconds 60 --data-dir "${WORK}/${level}"
               --report "${WORK}/${level}.json" --log-level error)
   file(READ "${WORK}/${level}.json" report)
   string(JSON roadParts GET "${report}" player roadParts)
@@ -131,10 +131,9 @@ foreach(index 0 1 2)
   expect_json_equal(report Level${number} levels ${index} id)
   expect_json_equal(report won levels ${index} result)
 endforeach()
-# A second run on the same data goes on where the first one left the progression: the fourth level
-# played, which wraps round to the catalogue's first.
+# A second run on the same data goes on where the first one left the progression: the fourth level.
 run_puffrun(0 --headless --autoplay --levels 1 --seconds 120 --data-dir "${WORK}/loop"
             --report "${WORK}/loop2.json" --log-level error)
 file(READ "${WORK}/loop2.json" report)
 expect_json_equal(report 4 levels 0 number)
-expect_json_equal(report Level1 levels 0 id)
+expect_json_equal(report Level4 levels 0 id)
