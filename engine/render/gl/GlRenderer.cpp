@@ -315,6 +315,7 @@ struct GlRenderer::Impl {
         glUniform1i(U(program, "uShadowMap"), 1);
         // The comparison's bias in world units, more on surfaces the light grazes: 0.4 to 0.08.
         glUniform2f(U(program, "uShadowBias"), 0.4f / shadowDepthRange, 0.08f / shadowDepthRange);
+        glUniform1f(U(program, "uShadowTexel"), 0.5f / static_cast<float>(kShadowSize));
     }
 
     void SetMaterial(GLuint program, SceneShading shading, const Material& material, const Mat4& model) {

@@ -18,8 +18,10 @@ uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 #endif
 #ifdef SHADOWED
+// The light's projection is orthographic, so the point in the map (0..1 on every axis) is
+// interpolated as it is.
 uniform mat4 uLightViewProjection;
-out vec4 vLightSpace;
+out vec3 vShadowPoint;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -28,7 +30,7 @@ void main() {
     vNormal = uNormalMatrix * aNormal;
 #endif
 #ifdef SHADOWED
-    vLightSpace = uLightViewProjection * world;
+    vShadowPoint = (uLightViewProjection * world).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProjection * world;
 })";
@@ -48,21 +50,21 @@ uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 #endif
 #ifdef SHADOWED
-in vec4 vLightSpace;
+in vec3 vShadowPoint;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowBias;  // grazing, facing; in the map's depth units
-// Four hardware-filtered comparisons half a texel off the centre: each blends the 2x2 texels
-// around it, so together they weigh a 3x3 area smoothly (16 depth reads). Biased more on surfaces
-// seen edge-on.
+uniform float uShadowTexel;  // half a texel of the map, in map coordinates
+// Two hardware-filtered comparisons half a texel to either side of the point along a diagonal,
+// each blending the 2x2 texels around it; the diagonal turns from pixel to pixel in a
+// checkerboard, so each pixel weighs three texels along its diagonal and every two neighbours
+// the whole 3x3 area, smoothly, for 8 depth reads rather than 16. Biased more on surfaces seen
+// edge-on.
 float Lit(float facing) {
-    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     float bias = mix(uShadowBias.x, uShadowBias.y, facing);
-    vec2 o = 0.5 / vec2(textureSize(uShadowMap, 0));
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias)) +
-                texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias)) +
-                texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
-    return lit * 0.25;
+    float turn = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+    vec2 d = vec2(uShadowTexel, uShadowTexel * turn);
+    float z = vShadowPoint.z - bias;
+    return 0.5 * (texture(uShadowMap, vec3(vShadowPoint.xy + d, z)) + texture(uShadowMap, vec3(vShadowPoint.xy - d, z)));
 }
 #endif
 #ifdef ANIMATED
