@@ -468,6 +468,7 @@ struct GlRenderer::Impl {
         glUseProgram(depthProgram);
         glUniformMatrix4fv(U(depthProgram, "uLightViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(lightViewProjection));
+        glEnable(GL_CULL_FACE);
         for (const DrawItem& item : items) {
             if (!item.inShadowMap) continue;
             glUniformMatrix4fv(U(depthProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
@@ -475,6 +476,7 @@ struct GlRenderer::Impl {
             glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
         }
+        glDisable(GL_CULL_FACE);
         shadowsOn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
@@ -665,7 +667,9 @@ struct GlRenderer::Impl {
             if (!camera->drawScene) continue;
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
             DrawScene(*camera);
+            glDisable(GL_CULL_FACE);
             particleBatch.Draw(*camera, stats);
         }
         glViewport(0, 0, width, height);
@@ -685,6 +689,11 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     Impl& r = *impl_;
+    // Meshes and their shadows are drawn without the faces that look away (a closed mesh's far
+    // side, hidden anyway), which halves their triangles. The meshes wind counter-clockwise seen
+    // from the front in the engine's left-handed space, which lands clockwise on the screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     r.uiProgram = LinkShaderProgram(kUiVertex, kUiFragment);
     r.lineProgram = LinkShaderProgram(kLineVertex, kLineFragment);
     r.depthProgram = LinkShaderProgram(kDepthVertex, kDepthFragment);
