@@ -626,11 +626,7 @@ struct GlRenderer::Impl {
         stats = RenderStats{};
         if (width <= 0 || height <= 0) return;
         EnsureFrame(width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         auto& registry = engine.Service<RenderRegistry>();
         cameras.assign(registry.cameras.begin(), registry.cameras.end());
         // Insertion sort: stable like std::stable_sort but without its temporary buffer.
@@ -648,6 +644,12 @@ struct GlRenderer::Impl {
         PrepareMeshes();
         particleBatch.Prepare(registry, sceneCamera);
         if (sceneCamera) ShadowPass(*sceneCamera);
+        // The frame is cleared after the shadow map is drawn, so that the clear and the cameras'
+        // own clears come together before anything is drawn into it and fill it once.
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (Camera* camera : cameras) {
             Vec4 rect = camera->PixelRect();
             glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),

@@ -14,8 +14,11 @@ uniform mat4 uModel;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 #ifdef LIT
+// Diffuse light is worked out per vertex: exact on flat faces, and on the rounded meshes' fine
+// facets the eye cannot tell it from light worked out per pixel, at a fraction of the cost.
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+out float vFacing;  // the cosine between the surface's normal and the way to the light
 #endif
 #ifdef SHADOWED
 // The light's projection is orthographic, so the point in the map (0..1 on every axis) is
@@ -27,7 +30,7 @@ void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
 #ifdef LIT
-    vNormal = uNormalMatrix * aNormal;
+    vFacing = dot(normalize(uNormalMatrix * aNormal), -uLightDirection);
 #endif
 #ifdef SHADOWED
     vShadowPoint = (uLightViewProjection * world).xyz * 0.5 + 0.5;
@@ -44,8 +47,7 @@ uniform vec2 uFogRange;
 uniform float uFogAmount;  // 0 without fog
 out vec4 fragColour;
 #ifdef LIT
-in vec3 vNormal;
-uniform vec3 uLightDirection;
+in float vFacing;
 uniform vec3 uLightColour;
 uniform vec3 uAmbient;
 #endif
@@ -103,11 +105,9 @@ void main() {
 #elif defined(EMISSIVE)
     vec3 colour = uColour.rgb * uEmission;
 #else
-    vec3 n = normalize(vNormal);
-    float facing = dot(n, -uLightDirection);
-    float diffuse = max(facing, 0.0);
+    float diffuse = max(vFacing, 0.0);
 #ifdef SHADOWED
-    diffuse *= mix(0.25, 1.0, Lit(max(facing, 0.0)));
+    diffuse *= mix(0.25, 1.0, Lit(diffuse));
 #endif
     vec3 colour = uColour.rgb * (uAmbient + uLightColour * diffuse);
 #endif
