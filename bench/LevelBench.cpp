@@ -8,16 +8,20 @@
 // allocatingFrames says in how many of the 240 frames anything was allocated at all.
 // BM_DemoLevelRunningFrameWindow is the same in the window (SDL's off-screen driver, the GL
 // renderer on whatever GL the machine has, llvmpipe without a GPU): wall time per frame, the
-// driver's allocations in allocs/frame, `coresAllowed` (the CPUs the process may run on) and
-// `coresBusy` (CPU time of all threads over wall time, so the rasteriser's threads count).
+// driver's allocations in allocs/frame, `medianFrameMs` (the median frame's wall time),
+// `cpuMs/frame` (CPU time of all threads, so the rasteriser's threads count) and
+// `mainThreadMs/frame` (the game's thread alone), `coresAllowed` (the CPUs the process may run on)
+// and `coresBusy` (CPU time of all threads over wall time).
 // Run it as `LP_NUM_THREADS=2 taskset -c 2,3 build/bench/bench/puffrun_bench
 // --benchmark_filter=DemoLevel`.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayPlayer.h"
 #include "app/GameTypes.h"
@@ -88,22 +92,36 @@ bool WarmUp(DemoLevel& level, StepFrame step) {
 
 template <class StepFrame>
 void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
+    std::vector<double> frameSeconds;
+    frameSeconds.reserve(kRunningFrames);
     const uint64_t before = bench::AllocationCount();
     const double cpuBefore = bench::ProcessCpuSeconds();
+    const double mainBefore = bench::ThreadCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     uint64_t allocatingFrames = 0;
     bench::TraceAllocations(true);
     for (auto _ : state) {
         const uint64_t frameStart = bench::AllocationCount();
+        const auto frameBegin = std::chrono::steady_clock::now();
         step();
+        frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameBegin).count());
         if (bench::AllocationCount() != frameStart) ++allocatingFrames;
     }
     bench::TraceAllocations(false);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double cpu = bench::ProcessCpuSeconds() - cpuBefore;
+    const double mainCpu = bench::ThreadCpuSeconds() - mainBefore;
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
     state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
-    state.counters["coresBusy"] = (bench::ProcessCpuSeconds() - cpuBefore) / wall;
+    // The median frame is steadier than the mean on a shared machine, where a few frames wait.
+    std::nth_element(frameSeconds.begin(), frameSeconds.begin() + frameSeconds.size() / 2, frameSeconds.end());
+    state.counters["medianFrameMs"] = frameSeconds.empty() ? 0 : 1e3 * frameSeconds[frameSeconds.size() / 2];
+    // CPU time per frame of every thread, and of the game's own thread (the rest is the GL
+    // driver's workers, a software rasteriser's threads).
+    state.counters["cpuMs/frame"] = 1e3 * cpu / frames;
+    state.counters["mainThreadMs/frame"] = 1e3 * mainCpu / frames;
+    state.counters["coresBusy"] = cpu / wall;
     state.counters["coresAllowed"] = bench::AllowedCores();
     state.counters["stillRunning"] = level.Running() ? 1 : 0;
 }

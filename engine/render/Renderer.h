@@ -15,6 +15,7 @@ struct RenderStats {
     int triangles = 0;
     int particleDrawCalls = 0;  // one per particle effect drawn, per camera
     int particles = 0;
+    int culled = 0;  // meshes left out of a camera's view or the shadow map, wholly outside it
 };
 
 class Renderer {

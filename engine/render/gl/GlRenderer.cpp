@@ -1,12 +1,15 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlSceneShading.h"
 #include "engine/render/gl/GlShaderProgram.h"
 
 #include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -19,11 +22,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/gl/GlParticleBatch.h"
 #include "engine/ui/Canvas.h"
@@ -37,24 +42,6 @@ namespace engine {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vLightSpace;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vLightSpace = uLightViewProjection * world;
-    gl_Position = uViewProjection * world;
-})";
-
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
@@ -63,81 +50,6 @@ void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0)
 
 const char* kDepthFragment = R"(#version 330 core
 void main() {})";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vLightSpace;
-uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform vec4 uColour;
-uniform int uEmissive;
-uniform float uEmission;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColour;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform int uFog;
-uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-uniform int uAnimated;
-uniform vec3 uColourA;
-uniform vec3 uColourB;
-uniform float uNoiseScale;
-uniform float uNoiseSpeed;
-uniform float uTime;
-out vec4 fragColour;
-// Value noise on an integer lattice (a hash of the cell, smoothly blended between cells).
-float CellHash(vec2 cell) {
-    uvec2 q = uvec2(ivec2(cell) + ivec2(32768)) * uvec2(1597334673u, 3812015801u);
-    uint n = (q.x ^ q.y) * 1597334673u;
-    return float(n >> 8) * (1.0 / 16777216.0);
-}
-float ValueNoise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(CellHash(i), CellHash(i + vec2(1, 0)), u.x), mix(CellHash(i + vec2(0, 1)), CellHash(i + vec2(1, 1)), u.x),
-               u.y);
-}
-// Two octaves drifting different ways over the ground plane; the bright colour gathers in veins.
-vec3 AnimatedEmission() {
-    vec2 p = vWorld.xz * uNoiseScale;
-    float t = uTime * uNoiseSpeed;
-    float n = 0.65 * ValueNoise(p + vec2(0.35 * t, t)) + 0.35 * ValueNoise(p * 2.7 + vec2(-0.8 * t, 0.45 * t) + 17.0);
-    return mix(uColourA, uColourB, smoothstep(0.3, 0.78, n));
-}
-void main() {
-    vec3 colour;
-    if (uAnimated == 1) {
-        colour = AnimatedEmission() * uEmission;
-    } else if (uEmissive == 1) {
-        colour = uColour.rgb * uEmission;
-    } else {
-        vec3 n = normalize(vNormal);
-        float facing = dot(n, -uLightDirection);
-        float diffuse = max(facing, 0.0);
-        if (uShadows == 1 && facing > 0.0) {
-            // Four hardware-filtered comparisons half a texel off the centre: each blends the 2x2
-            // texels around it, so together they weigh a 3x3 area smoothly (16 depth reads).
-            // Biased more on surfaces seen edge-on.
-            vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
-            float bias = mix(0.004, 0.0008, facing);
-            vec2 o = 0.5 / vec2(textureSize(uShadowMap, 0));
-            float lit = texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z - bias));
-            diffuse *= mix(0.25, 1.0, lit * 0.25);
-        }
-        colour = uColour.rgb * (uAmbient + uLightColour * diffuse);
-    }
-    if (uFog == 1) {
-        float distance = length(vWorld - uCameraPosition);
-        float f = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        colour = mix(colour, uFogColour, f);
-    }
-    fragColour = vec4(colour, uColour.a);
-})";
 
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -179,6 +91,8 @@ void main() { fragColour = vColour; })";
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    Vec3 low{0}, high{0};  // box around the uploaded vertices, in mesh space
+    float radius = 0;      // of the sphere around the box's centre that holds them
     uint64_t version = 0;
     size_t vertexCapacity = 0;
     bool used = false;
@@ -224,7 +138,8 @@ void PopulateTree(SceneObject& object, const CanvasGroup::State& outer, UiMesh& 
 struct GlRenderer::Impl {
     Engine& engine;
     RenderStats stats;
-    GLuint litProgram = 0, uiProgram = 0, lineProgram = 0;
+    GlSceneShading sceneShading;
+    GLuint uiProgram = 0, lineProgram = 0;
     GLuint fbo = 0, colourTexture = 0, depthBuffer = 0;
     int frameWidth = 0, frameHeight = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;   // by Mesh::Id()
@@ -245,10 +160,16 @@ struct GlRenderer::Impl {
         const Material* material;
         Mat4 model;
         bool castShadows;
+        Vec3 centre;  // bounding sphere in world space
+        float radius;
+        Vec3 low, high;  // box in world space
+        bool inShadowMap;
     };
     std::vector<DrawItem> items;
-    static constexpr int kShadowSize = 2048;
-    static constexpr float kShadowRange = 25;  // half the side of the shadowed square, world units
+    std::vector<std::pair<float, uint32_t>> drawOrder;  // a camera's sort key, item index
+    static constexpr int kShadowSize = 1024;
+    static constexpr float kShadowDistance = 45;  // how far ahead of the camera shadows reach
+    float shadowDepthRange = 1;                    // world units the shadow map's depth spans
     GLuint depthProgram = 0, shadowFbo = 0, shadowTexture = 0;
     Mat4 lightViewProjection{1.0f};
     bool shadowsOn = false;
@@ -291,8 +212,9 @@ struct GlRenderer::Impl {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
         glGenRenderbuffers(1, &depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        // Depth alone: nothing draws with a stencil, and clearing depth beside one would keep it.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw std::runtime_error("the off-screen frame buffer is incomplete");
     }
@@ -317,6 +239,17 @@ struct GlRenderer::Impl {
             SetupMeshLayout(gpu);
         }
         interleaved.resize(positions.size() * 6);
+        Vec3 low(0), high(0);
+        if (!positions.empty()) low = high = positions[0];
+        for (const Vec3& p : positions) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        gpu.low = low;
+        gpu.high = high;
+        const Vec3 centre = (low + high) * 0.5f;
+        gpu.radius = 0;
+        for (const Vec3& p : positions) gpu.radius = std::max(gpu.radius, glm::distance(centre, p));
         for (size_t i = 0; i < positions.size(); ++i) {
             const Vec3 n = i < normals.size() ? normals[i] : Vec3(0, 1, 0);
             float* v = &interleaved[i * 6];
@@ -340,15 +273,10 @@ struct GlRenderer::Impl {
         }
     }
 
-    void SetLighting(const Camera& camera) {
+    // What every mesh of a camera's view shares: the camera, the light, ambient, fog, the shadow
+    // map. Set on each program once per camera, when its first mesh is drawn.
+    void SetFrameUniforms(GLuint program, SceneShading shading, const Camera& camera, const Mat4& viewProjection) {
         auto& registry = engine.Service<RenderRegistry>();
-        Vec3 direction = glm::normalize(Vec3(0.3f, -1, 0.5f));
-        Vec3 lightColour(0.9f);
-        for (Light* light : registry.lights) {
-            direction = light->GetTransform()->Forward();
-            lightColour = Vec3(light->colour.r, light->colour.g, light->colour.b) * light->intensity;
-            break;
-        }
         // Without a RenderSettings in the scene: its defaults (read once, so no frame allocates).
         static const struct Defaults {
             Rgba ambient, fogColour;
@@ -359,41 +287,75 @@ struct GlRenderer::Impl {
             return Defaults{d.ambient, d.fogColour, d.fog, d.fogStart, d.fogEnd};
         }();
         const RenderSettings* scene = registry.settings.empty() ? nullptr : registry.settings.front();
-        const Rgba ambient = scene ? scene->ambient : fallback.ambient;
         const Rgba fogColour = scene ? scene->fogColour : fallback.fogColour;
         const bool fog = scene ? scene->fog : fallback.fog;
         const float fogStart = scene ? scene->fogStart : fallback.fogStart;
         const float fogEnd = scene ? scene->fogEnd : fallback.fogEnd;
-        glUniform3fv(U(litProgram, "uLightDirection"), 1, glm::value_ptr(direction));
-        glUniform3fv(U(litProgram, "uLightColour"), 1, glm::value_ptr(lightColour));
-        glUniform3f(U(litProgram, "uAmbient"), ambient.r, ambient.g, ambient.b);
-        glUniform3fv(U(litProgram, "uCameraPosition"), 1, glm::value_ptr(camera.GetTransform()->Position()));
-        glUniform1i(U(litProgram, "uFog"), fog ? 1 : 0);
-        glUniform3f(U(litProgram, "uFogColour"), fogColour.r, fogColour.g, fogColour.b);
-        glUniform2f(U(litProgram, "uFogRange"), fogStart, fogEnd);
+        glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(U(program, "uCameraPosition"), 1, glm::value_ptr(camera.GetTransform()->Position()));
+        glUniform1f(U(program, "uFogAmount"), fog ? 1.0f : 0.0f);
+        glUniform3f(U(program, "uFogColour"), fogColour.r, fogColour.g, fogColour.b);
+        glUniform2f(U(program, "uFogRange"), fogStart, fogEnd);
+        if (shading == SceneShading::AnimatedEmissive)
+            glUniform1f(U(program, "uTime"), static_cast<float>(engine.GetTime().GameTime()));
+        if (shading != SceneShading::Lit && shading != SceneShading::LitShadowed) return;
+        Vec3 direction = glm::normalize(Vec3(0.3f, -1, 0.5f));
+        Vec3 lightColour(0.9f);
+        for (Light* light : registry.lights) {
+            direction = light->GetTransform()->Forward();
+            lightColour = Vec3(light->colour.r, light->colour.g, light->colour.b) * light->intensity;
+            break;
+        }
+        const Rgba ambient = scene ? scene->ambient : fallback.ambient;
+        glUniform3fv(U(program, "uLightDirection"), 1, glm::value_ptr(direction));
+        glUniform3fv(U(program, "uLightColour"), 1, glm::value_ptr(lightColour));
+        glUniform3f(U(program, "uAmbient"), ambient.r, ambient.g, ambient.b);
+        if (shading != SceneShading::LitShadowed) return;
+        glUniformMatrix4fv(U(program, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniform1i(U(program, "uShadowMap"), 1);
+        // The comparison's bias in world units, more on surfaces the light grazes: 0.4 to 0.08.
+        glUniform2f(U(program, "uShadowBias"), 0.4f / shadowDepthRange, 0.08f / shadowDepthRange);
+        glUniform1f(U(program, "uShadowTexel"), 0.5f / static_cast<float>(kShadowSize));
     }
 
-    void SetMaterial(const Material& material, const Mat4& model) {
-        glUniform4f(U(litProgram, "uColour"), material.colour.r, material.colour.g, material.colour.b,
+    void SetMaterial(GLuint program, SceneShading shading, const Material& material, const Mat4& model) {
+        glUniform4f(U(program, "uColour"), material.colour.r, material.colour.g, material.colour.b,
                     material.colour.a);
-        glUniform1i(U(litProgram, "uEmissive"), material.emissive ? 1 : 0);
-        glUniform1f(U(litProgram, "uEmission"), material.emission);
-        glUniformMatrix4fv(U(litProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix3fv(U(litProgram, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        SetEmissiveAnimation(material);
+        glUniformMatrix4fv(U(program, "uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        switch (shading) {
+            case SceneShading::Lit:
+            case SceneShading::LitShadowed: {
+                const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+                glUniformMatrix3fv(U(program, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+                break;
+            }
+            case SceneShading::Emissive:
+                glUniform1f(U(program, "uEmission"), material.emission);
+                break;
+            case SceneShading::AnimatedEmissive: {
+                // The moving glow of an animated emissive material, timed by game time.
+                const EmissiveAnimation& animation = material.emissiveAnimation;
+                glUniform1f(U(program, "uEmission"), material.emission);
+                glUniform3f(U(program, "uColourA"), animation.colourA.r, animation.colourA.g, animation.colourA.b);
+                glUniform3f(U(program, "uColourB"), animation.colourB.r, animation.colourB.g, animation.colourB.b);
+                glUniform1f(U(program, "uNoiseScale"), animation.scale);
+                glUniform1f(U(program, "uNoiseSpeed"), animation.speed);
+                break;
+            }
+        }
     }
 
-    // The moving glow of an animated emissive material, timed by game time.
-    void SetEmissiveAnimation(const Material& material) {
-        const EmissiveAnimation& animation = material.emissiveAnimation;
-        glUniform1i(U(litProgram, "uAnimated"), animation.enabled ? 1 : 0);
-        if (!animation.enabled) return;
-        glUniform3f(U(litProgram, "uColourA"), animation.colourA.r, animation.colourA.g, animation.colourA.b);
-        glUniform3f(U(litProgram, "uColourB"), animation.colourB.r, animation.colourB.g, animation.colourB.b);
-        glUniform1f(U(litProgram, "uNoiseScale"), animation.scale);
-        glUniform1f(U(litProgram, "uNoiseSpeed"), animation.speed);
-        glUniform1f(U(litProgram, "uTime"), static_cast<float>(engine.GetTime().GameTime()));
+    void AddItem(GpuMesh& gpu, const Material& material, const Mat4& model, bool castShadows) {
+        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                      glm::length(Vec3(model[2]))});
+        // The world box around the turned mesh box: each world axis takes the absolute share of
+        // every mesh axis.
+        const Vec3 centre = Vec3(model * Vec4((gpu.low + gpu.high) * 0.5f, 1));
+        const Vec3 half = (gpu.high - gpu.low) * 0.5f;
+        Vec3 extent(0);
+        for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(model[axis])) * half[axis];
+        items.push_back({&gpu, &material, model, castShadows, centre, gpu.radius * scale, centre - extent,
+                         centre + extent, false});
     }
 
     // Uploads what changed and lists this frame's meshes: static meshes once per version, skinned
@@ -412,8 +374,7 @@ struct GlRenderer::Impl {
                 Upload(gpu, mesh->positions, mesh->normals, mesh->indices, true);
                 gpu.version = mesh->Version();
             }
-            items.push_back({&gpu, &renderer->material, renderer->GetTransform()->LocalToWorldMatrix(),
-                             renderer->castShadows});
+            AddItem(gpu, renderer->material, renderer->GetTransform()->LocalToWorldMatrix(), renderer->castShadows);
         }
         for (SkinnedMeshRenderer* renderer : registry.skinnedRenderers) {
             const Mesh& mesh = *renderer->GetMesh();
@@ -425,8 +386,33 @@ struct GlRenderer::Impl {
                    firstUpload);
             gpu.version = mesh.Version();
             gpu.used = true;
-            items.push_back({&gpu, &renderer->material, Mat4(1), renderer->castShadows});
+            AddItem(gpu, renderer->material, Mat4(1), renderer->castShadows);
         }
+    }
+
+    // Places the shadow map over what the camera sees and marks the casters to draw into it; false
+    // when no lit surface in view can be shaded.
+    bool FitShadowMap(const Camera& camera, const Vec3& lightDirection) {
+        const Frustum view(camera.ProjectionMatrix() * camera.ViewMatrix());
+        float lowY = std::numeric_limits<float>::max(), highY = std::numeric_limits<float>::lowest();
+        for (const DrawItem& item : items)
+            if (ShadingOf(*item.material, true) == SceneShading::LitShadowed && view.MaySee(item.centre, item.radius)) {
+                lowY = std::min(lowY, item.low.y);
+                highY = std::max(highY, item.high.y);
+            }
+        if (lowY > highY) return false;
+        const Mat4 slice = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), camera.Aspect(), camera.nearClip,
+                                                 std::min(camera.farClip, kShadowDistance)) *
+                           camera.ViewMatrix();
+        ShadowFit fit(slice, lightDirection, lowY, highY);
+        if (fit.Empty()) return false;
+        for (DrawItem& item : items) {
+            item.inShadowMap = item.castShadows && fit.AddCaster(item.low, item.high);
+            if (item.castShadows && !item.inShadowMap) ++stats.culled;
+        }
+        lightViewProjection = fit.ViewProjection(kShadowSize);
+        shadowDepthRange = fit.DepthRange();
+        return true;
     }
 
     // The first light that casts shadows; null when none does.
@@ -435,8 +421,8 @@ struct GlRenderer::Impl {
         return nullptr;
     }
 
-    // Depth of the shadow casters as the light sees them, over a square around where the camera
-    // looks; the lit shader compares against it.
+    // Depth of the shadow casters as the light sees them, over the part of the ground the camera
+    // sees; the lit shader compares against it.
     void ShadowPass(const Camera& camera) {
         shadowsOn = false;
         const Light* light = ShadowLight();
@@ -445,14 +431,10 @@ struct GlRenderer::Impl {
             glGenFramebuffers(1, &shadowFbo);
             glGenTextures(1, &shadowTexture);
             glBindTexture(GL_TEXTURE_2D, shadowTexture);
-#ifdef PUFFRUN_GLES
-            // ES takes 24-bit depth as unsigned integers only.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                         GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-#else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                         GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-#endif
+            // 16 bits over the fitted depth span are steps of a millimetre or so, far below the
+            // comparison's bias, at half the memory to clear and read of 24 bits.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_SHORT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 #ifdef PUFFRUN_GLES
@@ -477,14 +459,7 @@ struct GlRenderer::Impl {
 #endif
             glReadBuffer(GL_NONE);
         }
-        const Transform& ct = *camera.GetTransform();
-        const Vec3 centre = ct.Position() + ct.Forward() * (kShadowRange * 0.6f);
-        const Vec3 direction = light->GetTransform()->Forward();
-        const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        const Mat4 view = glm::lookAtLH(centre - direction * (kShadowRange * 2), centre, up);
-        const Mat4 projection =
-            glm::orthoLH_NO(-kShadowRange, kShadowRange, -kShadowRange, kShadowRange, 0.1f, kShadowRange * 4);
-        lightViewProjection = projection * view;
+        if (!FitShadowMap(camera, light->GetTransform()->Forward())) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -493,31 +468,59 @@ struct GlRenderer::Impl {
         glUseProgram(depthProgram);
         glUniformMatrix4fv(U(depthProgram, "uLightViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(lightViewProjection));
+        glEnable(GL_CULL_FACE);
         for (const DrawItem& item : items) {
-            if (!item.castShadows) continue;
+            if (!item.inShadowMap) continue;
             glUniformMatrix4fv(U(depthProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
             glBindVertexArray(item.gpu->vao);
             glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
         }
+        glDisable(GL_CULL_FACE);
         shadowsOn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
 
+    // The meshes the camera may see, nearest first, so the depth test turns away the hidden
+    // pixels of what comes later before they are shaded. A mesh counts by the far side of its
+    // bounding sphere: a wide ground piece, whose centre may lie close, goes after what stands on it.
+    void SortForCamera(const Camera& camera, const Mat4& viewProjection) {
+        const Frustum frustum(viewProjection);
+        const Vec3 eye = camera.GetTransform()->Position();
+        const Vec3 forward = camera.GetTransform()->Forward();
+        drawOrder.clear();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const DrawItem& item = items[i];
+            if (!frustum.MaySee(item.centre, item.radius)) {
+                ++stats.culled;
+                continue;
+            }
+            drawOrder.emplace_back(glm::dot(item.centre - eye, forward) + item.radius, static_cast<uint32_t>(i));
+        }
+        std::sort(drawOrder.begin(), drawOrder.end());
+    }
+
     void DrawScene(const Camera& camera) {
-        glUseProgram(litProgram);
         const Mat4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
-        glUniformMatrix4fv(U(litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        SetLighting(camera);
-        glUniform1i(U(litProgram, "uShadows"), shadowsOn ? 1 : 0);
-        glUniformMatrix4fv(U(litProgram, "uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
+        SortForCamera(camera, viewProjection);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glUniform1i(U(litProgram, "uShadowMap"), 1);
         glActiveTexture(GL_TEXTURE0);
-        for (const DrawItem& item : items) {
-            SetMaterial(*item.material, item.model);
+        std::array<bool, kSceneShadingCount> prepared{};
+        GLuint current = 0;
+        for (const auto& [key, index] : drawOrder) {
+            const DrawItem& item = items[index];
+            const SceneShading shading = ShadingOf(*item.material, shadowsOn);
+            const GLuint program = sceneShading.Program(shading);
+            if (program != current) {
+                glUseProgram(program);
+                current = program;
+            }
+            if (!prepared[static_cast<size_t>(shading)]) {
+                SetFrameUniforms(program, shading, camera, viewProjection);
+                prepared[static_cast<size_t>(shading)] = true;
+            }
+            SetMaterial(program, shading, *item.material, item.model);
             glBindVertexArray(item.gpu->vao);
             glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
@@ -623,11 +626,7 @@ struct GlRenderer::Impl {
         stats = RenderStats{};
         if (width <= 0 || height <= 0) return;
         EnsureFrame(width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, width, height);
-        glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         auto& registry = engine.Service<RenderRegistry>();
         cameras.assign(registry.cameras.begin(), registry.cameras.end());
         // Insertion sort: stable like std::stable_sort but without its temporary buffer.
@@ -645,6 +644,12 @@ struct GlRenderer::Impl {
         PrepareMeshes();
         particleBatch.Prepare(registry, sceneCamera);
         if (sceneCamera) ShadowPass(*sceneCamera);
+        // The frame is cleared after the shadow map is drawn, so that the clear and the cameras'
+        // own clears come together before anything is drawn into it and fill it once.
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         for (Camera* camera : cameras) {
             Vec4 rect = camera->PixelRect();
             glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
@@ -652,17 +657,21 @@ struct GlRenderer::Impl {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
                       static_cast<GLsizei>(rect.w));
+            // A camera that draws no meshes leaves depth alone: the canvases ignore it.
+            const GLbitfield depth = camera->drawScene ? GL_DEPTH_BUFFER_BIT : 0;
             if (camera->clear == CameraClear::SolidColour) {
                 glClearColor(camera->clearColour.r, camera->clearColour.g, camera->clearColour.b, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            } else if (camera->clear == CameraClear::DepthOnly) {
-                glClear(GL_DEPTH_BUFFER_BIT);
+                glClear(GL_COLOR_BUFFER_BIT | depth);
+            } else if (camera->clear == CameraClear::DepthOnly && depth) {
+                glClear(depth);
             }
             glDisable(GL_SCISSOR_TEST);
             if (!camera->drawScene) continue;
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
             DrawScene(*camera);
+            glDisable(GL_CULL_FACE);
             particleBatch.Draw(*camera, stats);
         }
         glViewport(0, 0, width, height);
@@ -682,7 +691,11 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     Impl& r = *impl_;
-    r.litProgram = LinkShaderProgram(kLitVertex, kLitFragment);
+    // Meshes and their shadows are drawn without the faces that look away (a closed mesh's far
+    // side, hidden anyway), which halves their triangles. The meshes wind counter-clockwise seen
+    // from the front in the engine's left-handed space, which lands clockwise on the screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     r.uiProgram = LinkShaderProgram(kUiVertex, kUiFragment);
     r.lineProgram = LinkShaderProgram(kLineVertex, kLineFragment);
     r.depthProgram = LinkShaderProgram(kDepthVertex, kDepthFragment);
@@ -726,7 +739,6 @@ GlRenderer::~GlRenderer() {
     Impl& r = *impl_;
     for (auto& [mesh, gpu] : r.meshes) DeleteMesh(gpu);
     for (auto& [renderer, gpu] : r.skinned) DeleteMesh(gpu);
-    glDeleteProgram(r.litProgram);
     glDeleteProgram(r.uiProgram);
     glDeleteProgram(r.lineProgram);
     glDeleteProgram(r.depthProgram);

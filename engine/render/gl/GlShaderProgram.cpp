@@ -7,9 +7,11 @@ namespace engine {
 
 namespace {
 
-GLuint CompileStage(GLenum kind, const char* source) {
+GLuint CompileStage(GLenum kind, const char* source, std::string_view defines) {
     GLuint shader = glCreateShader(kind);
-    const std::string text = GlShaderSource(source);
+    std::string text = GlShaderSource(source);
+    // The defines go right after the version line, which must stay first.
+    if (!defines.empty()) text.insert(text.find('\n') + 1, defines);
     const char* code = text.c_str();
     glShaderSource(shader, 1, &code, nullptr);
     glCompileShader(shader);
@@ -26,8 +28,15 @@ GLuint CompileStage(GLenum kind, const char* source) {
 
 }  // namespace
 
-GLuint LinkShaderProgram(const char* vertexSource, const char* fragmentSource) {
-    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource), fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource);
+GLuint LinkShaderProgram(const char* vertexSource, const char* fragmentSource, std::string_view defines) {
+    GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, defines);
+    GLuint fs = 0;
+    try {
+        fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, defines);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);

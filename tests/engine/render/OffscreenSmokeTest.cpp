@@ -1,5 +1,6 @@
 // Renders the demo scene in the desktop host with SDL's off-screen driver (Mesa's EGL and software
-// rasteriser; no display needed) and checks a few pixels of the picture: sky, ground, a UI image.
+// rasteriser; no display needed) and checks a few pixels of the picture: sky, ground, a soft
+// shadow, a UI image.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,7 +43,7 @@ protected:
     std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
 };
 
-TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundAndTheUiImage) {
+TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // Mesa's software rasteriser without worker threads or a shader-cache thread: the leak checker
     // stops every thread at exit, and driver threads still winding down make it fail.
@@ -70,6 +71,16 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundAndTheUiImage) {
         Colour ground = Unpack(renderer.ReadPixel(40, 360));
         EXPECT_GT(ground.g, ground.r + 30);
         EXPECT_GT(ground.g, ground.b + 30);
+        // The sphere's shadow on the ground, with an edge that fades over several pixels.
+        Colour shadow = Unpack(renderer.ReadPixel(240, 479));
+        EXPECT_LT(shadow.g, ground.g * 7 / 10);
+        EXPECT_GT(shadow.g, ground.g / 4);  // the ambient light still reaches it
+        int edge = 0;
+        for (int x = 150; x < 330; ++x) {
+            const int g = Unpack(renderer.ReadPixel(x, 479)).g;
+            edge += g > shadow.g + 10 && g < ground.g - 10 ? 1 : 0;
+        }
+        EXPECT_GE(edge, 4);
         // Inside the coin in the top-left corner: gold.
         Colour coin = Unpack(renderer.ReadPixel(46, 900));
         EXPECT_GT(coin.r, 200);

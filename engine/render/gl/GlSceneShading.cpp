@@ -1,0 +1,148 @@
+#include "engine/render/gl/GlSceneShading.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/gl/GlShaderProgram.h"
+
+namespace engine {
+
+namespace {
+
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+#ifdef LIT
+// Diffuse light is worked out per vertex: exact on flat faces, and on the rounded meshes' fine
+// facets the eye cannot tell it from light worked out per pixel, at a fraction of the cost.
+uniform mat3 uNormalMatrix;
+uniform vec3 uLightDirection;
+out float vFacing;  // the cosine between the surface's normal and the way to the light
+#endif
+#ifdef SHADOWED
+// The light's projection is orthographic, so the point in the map (0..1 on every axis) is
+// interpolated as it is.
+uniform mat4 uLightViewProjection;
+out vec3 vShadowPoint;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+#ifdef LIT
+    vFacing = dot(normalize(uNormalMatrix * aNormal), -uLightDirection);
+#endif
+#ifdef SHADOWED
+    vShadowPoint = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+#endif
+    gl_Position = uViewProjection * world;
+})";
+
+const char* kSceneFragment = R"(#version 330 core
+in vec3 vWorld;
+uniform vec4 uColour;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColour;
+uniform vec2 uFogRange;
+uniform float uFogAmount;  // 0 without fog
+out vec4 fragColour;
+#ifdef LIT
+in float vFacing;
+uniform vec3 uLightColour;
+uniform vec3 uAmbient;
+#endif
+#ifdef SHADOWED
+in vec3 vShadowPoint;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowBias;  // grazing, facing; in the map's depth units
+uniform float uShadowTexel;  // half a texel of the map, in map coordinates
+// Two hardware-filtered comparisons half a texel to either side of the point along a diagonal,
+// each blending the 2x2 texels around it; the diagonal turns from pixel to pixel in a
+// checkerboard, so each pixel weighs three texels along its diagonal and every two neighbours
+// the whole 3x3 area, smoothly, for 8 depth reads rather than 16. Biased more on surfaces seen
+// edge-on.
+float Lit(float facing) {
+    float bias = mix(uShadowBias.x, uShadowBias.y, facing);
+    float turn = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+    vec2 d = vec2(uShadowTexel, uShadowTexel * turn);
+    float z = vShadowPoint.z - bias;
+    return 0.5 * (texture(uShadowMap, vec3(vShadowPoint.xy + d, z)) + texture(uShadowMap, vec3(vShadowPoint.xy - d, z)));
+}
+#endif
+#ifdef ANIMATED
+uniform float uEmission;
+uniform vec3 uColourA;
+uniform vec3 uColourB;
+uniform float uNoiseScale;
+uniform float uNoiseSpeed;
+uniform float uTime;
+// Value noise on an integer lattice (a hash of the cell, smoothly blended between cells).
+float CellHash(vec2 cell) {
+    uvec2 q = uvec2(ivec2(cell) + ivec2(32768)) * uvec2(1597334673u, 3812015801u);
+    uint n = (q.x ^ q.y) * 1597334673u;
+    return float(n >> 8) * (1.0 / 16777216.0);
+}
+float ValueNoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(CellHash(i), CellHash(i + vec2(1, 0)), u.x), mix(CellHash(i + vec2(0, 1)), CellHash(i + vec2(1, 1)), u.x),
+               u.y);
+}
+// Two octaves drifting different ways over the ground plane; the bright colour gathers in veins.
+vec3 AnimatedEmission() {
+    vec2 p = vWorld.xz * uNoiseScale;
+    float t = uTime * uNoiseSpeed;
+    float n = 0.65 * ValueNoise(p + vec2(0.35 * t, t)) + 0.35 * ValueNoise(p * 2.7 + vec2(-0.8 * t, 0.45 * t) + 17.0);
+    return mix(uColourA, uColourB, smoothstep(0.3, 0.78, n));
+}
+#endif
+#ifdef EMISSIVE
+uniform float uEmission;
+#endif
+void main() {
+#if defined(ANIMATED)
+    vec3 colour = AnimatedEmission() * uEmission;
+#elif defined(EMISSIVE)
+    vec3 colour = uColour.rgb * uEmission;
+#else
+    float diffuse = max(vFacing, 0.0);
+#ifdef SHADOWED
+    diffuse *= mix(0.25, 1.0, Lit(diffuse));
+#endif
+    vec3 colour = uColour.rgb * (uAmbient + uLightColour * diffuse);
+#endif
+    float distance = length(vWorld - uCameraPosition);
+    float f = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColour = vec4(mix(colour, uFogColour, f * uFogAmount), uColour.a);
+})";
+
+constexpr const char* kDefines[kSceneShadingCount] = {
+    "#define LIT\n",
+    "#define LIT\n#define SHADOWED\n",
+    "#define EMISSIVE\n",
+    "#define ANIMATED\n",
+};
+
+}  // namespace
+
+SceneShading ShadingOf(const Material& material, bool shadowed) {
+    if (material.emissiveAnimation.enabled) return SceneShading::AnimatedEmissive;
+    if (material.emissive) return SceneShading::Emissive;
+    return shadowed ? SceneShading::LitShadowed : SceneShading::Lit;
+}
+
+GlSceneShading::GlSceneShading() {
+    try {
+        for (int i = 0; i < kSceneShadingCount; ++i)
+            programs_[static_cast<size_t>(i)] = LinkShaderProgram(kSceneVertex, kSceneFragment, kDefines[i]);
+    } catch (...) {
+        for (GLuint program : programs_) glDeleteProgram(program);
+        throw;
+    }
+}
+
+GlSceneShading::~GlSceneShading() {
+    for (GLuint program : programs_) glDeleteProgram(program);
+}
+
+}  // namespace engine
