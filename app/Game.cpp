@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/AutoplayPlayer.h"
+#include "app/ContentValidator.h"
 #include "app/GameTypes.h"
+#include "app/LevelHotReload.h"
 #include "app/LevelLoading.h"
 #include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
@@ -83,6 +85,10 @@ int RunGame(const Options& options) {
     if (options.contentDir) config.contentRoot = *options.contentDir;
     config.dataDirectory = engine::ResolveDataDirectory(options.dataDir, "PuffRun");
     config.isEditor = options.dev;
+    if (options.validate) {
+        engine::Engine engine(config);
+        return ValidateContent(engine);
+    }
     std::string error;
     if (!engine::EnsureDirectory(config.dataDirectory, &error)) {
         std::fprintf(stderr, "puffrun: cannot use the data directory: %s\n", error.c_str());
@@ -165,6 +171,8 @@ int RunGame(const Options& options) {
     std::unique_ptr<AutoplayPlayer> autoplay;
     if (options.autoplay)
         autoplay = std::make_unique<AutoplayPlayer>(engine, options.neglect ? AutoplayMode::Neglect : AutoplayMode::Play);
+    std::unique_ptr<LevelHotReload> hotReload;
+    if (options.dev) hotReload = std::make_unique<LevelHotReload>(engine);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
