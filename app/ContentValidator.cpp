@@ -75,7 +75,8 @@ float TurnDegrees(const engine::Quat& a, const engine::Quat& b) {
 std::vector<std::string> ContentFiles(const fs::path& root) {
     std::vector<std::string> files;
     std::error_code failed;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, failed), end;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, failed),
+         end;
          !failed && it != end; it.increment(failed)) {
         std::error_code ignored;
         if (!it->is_regular_file(ignored) || it->path().extension() != ".json") continue;
@@ -139,6 +140,10 @@ void ContentValidator::LoadFile(const std::string& path) {
         if (path.starts_with("levels/")) levels_.insert(path);
     } else {
         ++dataAssets_;
+        if (auto level = std::dynamic_pointer_cast<TolvarGames::Levels::BaseLevel>(asset);
+            level && !level->LevelControllerType())
+            Add({path, "/fields/levelControllerType",
+                 "unknown level controller type '" + level->LevelControllerTypeName() + "'"});
         if (auto level = std::dynamic_pointer_cast<TolvarGames::Levels::LevelData>(asset)) {
             if (level->LevelPrefab())
                 levels_.insert(level->LevelPrefab()->Path());
@@ -156,7 +161,8 @@ void ContentValidator::CheckNamedPaths(const std::string& file, const nlohmann::
         for (auto it = value.begin(); it != value.end(); ++it)
             CheckNamedPaths(file, it.value(), PointerStep(pointer, it.key()));
     } else if (value.is_array()) {
-        for (size_t i = 0; i < value.size(); ++i) CheckNamedPaths(file, value[i], PointerStep(pointer, std::to_string(i)));
+        for (size_t i = 0; i < value.size(); ++i)
+            CheckNamedPaths(file, value[i], PointerStep(pointer, std::to_string(i)));
     } else if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
         if (text.ends_with(".json") && !engine_.Content().Exists(text))
@@ -189,7 +195,8 @@ void ContentValidator::CheckObject(const SceneObject& object, const std::string&
     if (object.GetComponent<engine::Collider>() || object.GetComponent<engine::Rigidbody>()) {
         const auto& names = engine_.Content().LayerNames();
         const int layer = object.Layer();
-        if (layer < 0 || static_cast<size_t>(layer) >= names.size() || names[static_cast<size_t>(layer)].empty())
+        if (layer < 0 || static_cast<size_t>(layer) >= names.size() ||
+            names[static_cast<size_t>(layer)].empty())
             Add(object, file,
                 "the collider or body of " + Quoted(object.Name()) + " is on layer " + std::to_string(layer) +
                     ", which project.json does not name (physics.json's layer pairs know only named layers)");
@@ -238,7 +245,8 @@ void ContentValidator::CheckRoad(SceneObject& level, const std::string& levelPat
     for (SceneObject* part : parts) {
         const engine::Spline* spline = part->GetComponent<engine::Spline>();
         if (!spline) {
-            Add(*part, levelPath, "the road part " + Quoted(part->Name()) + " has no Engine.Spline to follow");
+            Add(*part, levelPath,
+                "the road part " + Quoted(part->Name()) + " has no Engine.Spline to follow");
         } else if (previous) {
             ++roadJoints_;
             const engine::SplineSample end = previous->Evaluate(1.0);
@@ -246,8 +254,9 @@ void ContentValidator::CheckRoad(SceneObject& level, const std::string& levelPat
             const float gap = glm::length(start.position - end.position);
             if (gap > kMaxGapMetres)
                 Add(*part, levelPath,
-                    "the road part " + Quoted(part->Name()) + " starts " + Metres(gap) + " m away from the end of " +
-                        Quoted(previousObject->Name()) + " (at most " + Metres(kMaxGapMetres) + " m)");
+                    "the road part " + Quoted(part->Name()) + " starts " + Metres(gap) +
+                        " m away from the end of " + Quoted(previousObject->Name()) + " (at most " +
+                        Metres(kMaxGapMetres) + " m)");
             const float turn = TurnDegrees(end.Rotation(), start.Rotation());
             if (turn > kMaxTurnDegrees)
                 Add(*part, levelPath,
@@ -261,7 +270,8 @@ void ContentValidator::CheckRoad(SceneObject& level, const std::string& levelPat
     const SceneObject& last = *parts.back();
     if (!last.GetComponentInChildren<PlayerLevelEndMovementController>(true))
         Add(last, levelPath,
-            "the level ends in the road part " + Quoted(last.Name()) + ", which is no level-end run (it carries no " +
+            "the level ends in the road part " + Quoted(last.Name()) +
+                ", which is no level-end run (it carries no " +
                 engine::TypeRegistry::NameOf<PlayerLevelEndMovementController>() + ")");
     else if (!last.GetComponentInChildren<LevelEndGameWinTrigger>(true))
         Add(last, levelPath,
@@ -270,10 +280,10 @@ void ContentValidator::CheckRoad(SceneObject& level, const std::string& levelPat
 }
 
 std::string ContentValidator::Summary() const {
-    return "content is valid: " + std::to_string(files_) + " files (" + std::to_string(scenes_) + " scenes, " +
-           std::to_string(templates_) + " templates, " + std::to_string(dataAssets_) + " data assets), " +
-           std::to_string(levelsChecked_) + " levels with " + std::to_string(roadJoints_) + " road joints, " +
-           std::to_string(triggers_) + " trigger handlers";
+    return "content is valid: " + std::to_string(files_) + " files (" + std::to_string(scenes_) +
+           " scenes, " + std::to_string(templates_) + " templates, " + std::to_string(dataAssets_) +
+           " data assets), " + std::to_string(levelsChecked_) + " levels with " +
+           std::to_string(roadJoints_) + " road joints, " + std::to_string(triggers_) + " trigger handlers";
 }
 
 int ValidateContent(engine::Engine& engine) {
@@ -282,8 +292,8 @@ int ValidateContent(engine::Engine& engine) {
     for (const ContentProblem& problem : validator.Problems()) std::printf("%s\n", problem.Line().c_str());
     std::fflush(stdout);
     if (!validator.Problems().empty()) {
-        std::fprintf(stderr, "puffrun: --validate: %zu problem%s in the content\n", validator.Problems().size(),
-                     validator.Problems().size() == 1 ? "" : "s");
+        std::fprintf(stderr, "puffrun: --validate: %zu problem%s in the content\n",
+                     validator.Problems().size(), validator.Problems().size() == 1 ? "" : "s");
         return 2;
     }
     std::printf("%s\n", validator.Summary().c_str());

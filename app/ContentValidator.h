@@ -3,7 +3,8 @@
 // alone does not. Each scene and template is built as detached objects (no callback runs) and each
 // level is instantiated once, so that the checks see world poses and objects that a level makes as
 // it is created:
-//   - every file loads (the loader's own errors count), and every content path a file names exists;
+//   - every file loads (the loader's own errors count), every content path a file names exists, and
+//     every level names a level controller type that exists;
 //   - consecutive road parts of a level meet end frame to start frame (1 cm, 1 degree);
 //   - a level's last road part is a level-end run with a win trigger;
 //   - every component that handles triggers sits on an object with a trigger collider;

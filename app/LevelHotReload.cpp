@@ -51,6 +51,9 @@ void LevelHotReload::OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent& 
     }
     // A restart of ours stamped the files when it read them, so a save since then is still seen.
     if (!restarting_ || source != source_) files_ = Snapshot(source);
+    if (source != source_)
+        engine::Log::Info("Watching the " + std::to_string(files_.size()) + " files of " + source +
+                          " for changes");
     source_ = source;
     restarting_ = false;
     inPlace_ = true;
@@ -102,7 +105,8 @@ void LevelHotReload::Reload(const std::vector<std::string>& changed) {
     try {
         fresh = LoadLevelFile(engine_, source_);
     } catch (const engine::ContentError& error) {
-        engine::Log::Error(std::string(error.what()) + " (the level in play stays until the file is saved again)");
+        engine::Log::Error(std::string(error.what()) +
+                           " (the level in play stays until the file is saved again)");
         for (Stamp& file : files_) file = StampOf(file.path);  // one try per save
         return;
     }
@@ -121,7 +125,8 @@ void LevelHotReload::Reload(const std::vector<std::string>& changed) {
         if (index < 0 || static_cast<int>(i) == levels->CurrentLevelNumber()) index = static_cast<int>(i);
     }
     if (index < 0) {
-        engine::Log::Warning(source_ + " changed, but the level in play is not in the catalogue any more; not restarted");
+        engine::Log::Warning(
+            source_ + " changed, but the level in play is not in the catalogue any more; not restarted");
         for (Stamp& file : files_) file = StampOf(file.path);
         return;
     }

@@ -81,7 +81,8 @@ std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, Lo
     const std::string key = Normalize(path);
     if (!loading_.empty()) {
         auto& references = references_[loading_.back()];
-        if (std::find(references.begin(), references.end(), key) == references.end()) references.push_back(key);
+        if (std::find(references.begin(), references.end(), key) == references.end())
+            references.push_back(key);
     }
     if (!cache_.count(key)) {
         if (!Exists(path)) from.Fail("broken reference: no content file \"" + std::string(path) + "\"");

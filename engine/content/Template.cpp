@@ -101,7 +101,8 @@ private:
 
         auto& nodes = blueprint_.nodes_;
         const int index = static_cast<int>(nodes.size());
-        auto source = std::make_shared<const SourceLocation>(SourceLocation{context_.File(), context_.Location()});
+        auto source =
+            std::make_shared<const SourceLocation>(SourceLocation{context_.File(), context_.Location()});
         int& depth = context_.Database().ObjectDepth();  // of the parent, here
         if (auto nested = object.find("template"); nested != object.end()) {
             auto scope = context_.At("template");

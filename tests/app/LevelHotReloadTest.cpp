@@ -76,7 +76,8 @@ protected:
 TEST_F(LevelHotReloadTest, SavingTheLevelOrATemplateItUsesRestartsItFromTheNewFiles) {
     StartPlaying(TwoPartLevel());
     const auto watched = reload->WatchedFiles();
-    for (const char* file : {"levels/Hot.json", "road/Start.json", "road/Straight.json", "player/Player.json"})
+    for (const char* file :
+         {"levels/Hot.json", "road/Start.json", "road/Straight.json", "player/Player.json"})
         EXPECT_NE(std::find(watched.begin(), watched.end(), file), watched.end()) << file;
     EXPECT_EQ(Collectables(), 0u);
 
@@ -115,7 +116,8 @@ TEST_F(LevelHotReloadTest, ABrokenSaveLogsItsProblemOnceAndTheOldLevelPlaysOn) {
     EXPECT_EQ(reload->Restarts(), 0);
     EXPECT_TRUE(oldPlayer) << "the level in play stays";
     ASSERT_EQ(Errors().size(), 1u) << "one line per save, not one per frame";
-    EXPECT_THAT(Errors().front(), testing::HasSubstr("levels/Hot.json: /template/children/1/position/2: expected a number"));
+    EXPECT_THAT(Errors().front(),
+                testing::HasSubstr("levels/Hot.json: /template/children/1/position/2: expected a number"));
 
     Save("levels/Hot.json", TwoPartLevel(Item("Core", "Core", 0, 8)));
     Frame();

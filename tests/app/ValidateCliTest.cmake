@@ -27,6 +27,7 @@ set(cases
   "unknown-template|levels/Broken.json: /template/children/2/children/0/template: broken reference: no content file \"collectables/NoSuchItem.json\""
   "trigger-without-collider|levels/Broken.json: /template/children/2/children/0: 'TolvarGames.GamePlay.Collectables.Collectable' handles triggers, but its object 'Solid' has no collider with isTrigger set"
   "unknown-layer|levels/Broken.json: /template/children/2/layer: unknown layer \"Ghosts\""
+  "unknown-controller|levels/Broken.json: /fields/levelControllerType: unknown level controller type 'TolvarGames.Levels.NoSuchController'"
   "unnamed-layer|levels/Broken.json: /template/children/2: the collider or body of 'Wall' is on layer 20, which project.json does not name (physics.json's layer pairs know only named layers)")
 foreach(entry IN LISTS cases)
   string(FIND "${entry}" "|" bar)

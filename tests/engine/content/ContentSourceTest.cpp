@@ -54,7 +54,8 @@ TEST_F(ContentSourceTest, ForgettingAFileDropsItAndWhatRefersToItOnly) {
     auto after = engine->Content().Load<Template>("Outer.json");
     EXPECT_NE(after, before);
     EXPECT_TRUE(engine->Instantiate(*after)->FindChild("Part/NewLeaf"));
-    EXPECT_TRUE(engine->Instantiate(*before)->FindChild("Part/Leaf")) << "the old copy is left to its holders";
+    EXPECT_TRUE(engine->Instantiate(*before)->FindChild("Part/Leaf"))
+        << "the old copy is left to its holders";
 }
 
 }  // namespace
