@@ -6,9 +6,11 @@
 #include "app/AutoplayPlayer.h"
 #include "app/BuildId.h"
 #include "app/ContentHash.h"
+#include "app/ContentValidator.h"
 #include "app/GameTypes.h"
 #include "app/InputRecorder.h"
 #include "app/InputReplay.h"
+#include "app/LevelHotReload.h"
 #include "app/LevelLoading.h"
 #include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
@@ -164,6 +166,10 @@ int RunGame(const Options& given) {
         config.dataDirectory = engine::ResolveDataDirectory(options.dataDir, "PuffRun");
     }
     config.isEditor = options.dev;
+    if (options.validate) {
+        engine::Engine engine(config);
+        return ValidateContent(engine);
+    }
     if (!engine::EnsureDirectory(config.dataDirectory, &error)) {
         std::fprintf(stderr, "puffrun: cannot use the data directory: %s\n", error.c_str());
         return 2;
@@ -269,6 +275,8 @@ int RunGame(const Options& given) {
     std::unique_ptr<AutoplayPlayer> autoplay;
     if (options.autoplay)
         autoplay = std::make_unique<AutoplayPlayer>(engine, options.neglect ? AutoplayMode::Neglect : AutoplayMode::Play);
+    std::unique_ptr<LevelHotReload> hotReload;
+    if (options.dev) hotReload = std::make_unique<LevelHotReload>(engine);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

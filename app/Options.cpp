@@ -47,6 +47,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     int notch = 0;
     app.add_flag("--headless", o.headless, "no window, no audio device, fixed frame time");
     app.add_flag("--dev", o.dev, "run as the editor rather than as a device");
+    app.add_flag("--validate", o.validate,
+                 "check every scene, template and level of the content (road chains, level ends, "
+                 "triggers, references, layers), run nothing; exit 2 on a problem");
     auto* dataOption =
         app.add_option("--data-dir", dataDir, "persistent data directory (default: XDG data home/PuffRun)");
     auto* contentOption = app.add_option("--content-dir", contentDir, "authored content directory")

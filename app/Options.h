@@ -12,6 +12,7 @@ namespace puffrun {
 struct Options {
     bool headless = false;
     bool dev = false;
+    bool validate = false;  // check every content file and run nothing
     bool autoplay = false;  // the built-in player steers through the pointer input
     bool neglect = false;   // --autoplay=neglect: it steers down the middle and collects nothing
     std::optional<std::string> dataDir;

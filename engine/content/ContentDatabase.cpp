@@ -65,6 +65,7 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, const n
                            "content files refer to one another more than " +
                                std::to_string(kMaxReferenceDepth) + " deep (from " + loading_.front() +
                                " down to " + key + ")");
+    references_.erase(key);  // read again from what this reading refers to
     loading_.push_back(key);
     struct PopOnExit {
         std::vector<std::string>& stack;
@@ -78,6 +79,11 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, const n
 
 std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, LoadContext& from) {
     const std::string key = Normalize(path);
+    if (!loading_.empty()) {
+        auto& references = references_[loading_.back()];
+        if (std::find(references.begin(), references.end(), key) == references.end())
+            references.push_back(key);
+    }
     if (!cache_.count(key)) {
         if (!Exists(path)) from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
         if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
@@ -177,6 +183,23 @@ size_t ContentDatabase::UnloadUnused() {
             }
         }
     }
+    return dropped;
+}
+
+std::vector<std::string> ContentDatabase::References(std::string_view path) const {
+    auto found = references_.find(Normalize(path));
+    return found == references_.end() ? std::vector<std::string>() : found->second;
+}
+
+size_t ContentDatabase::Forget(std::string_view path) {
+    std::vector<std::string> stale{Normalize(path)};
+    for (size_t i = 0; i < stale.size(); ++i)
+        for (const auto& [file, references] : references_)
+            if (std::find(references.begin(), references.end(), stale[i]) != references.end() &&
+                std::find(stale.begin(), stale.end(), file) == stale.end())
+                stale.push_back(file);
+    size_t dropped = 0;
+    for (const auto& file : stale) dropped += cache_.erase(file);
     return dropped;
 }
 

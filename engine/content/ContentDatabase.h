@@ -53,9 +53,16 @@ public:
     static constexpr size_t kLayerCount = 32;
     void SetLayerNames(std::vector<std::string> names) { layerNames_ = std::move(names); }
     int LayerIndex(std::string_view name) const;
+    const std::vector<std::string>& LayerNames() const { return layerNames_; }
 
     // Drops cached assets that nothing outside the cache holds; returns how many.
     size_t UnloadUnused();
+    // The files a loaded file referred to (nested templates, asset fields), as it was last read.
+    std::vector<std::string> References(std::string_view path) const;
+    // Drops the cached asset of `path` and of every cached file that refers to it, directly or
+    // through others, so that the next load reads them again (a file changed on disk); returns how
+    // many were dropped. Holders of the old assets keep them.
+    size_t Forget(std::string_view path);
     size_t CachedCount() const { return cache_.size(); }
     bool IsCached(std::string_view path) const { return cache_.count(Normalize(path)) != 0; }
 
@@ -77,6 +84,7 @@ private:
     std::filesystem::path root_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
     std::vector<std::string> loading_;  // files being loaded, outermost first
+    std::unordered_map<std::string, std::vector<std::string>> references_;  // by referring file
     std::vector<std::string> layerNames_;
     int objectDepth_ = 0;
 };

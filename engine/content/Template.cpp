@@ -101,6 +101,8 @@ private:
 
         auto& nodes = blueprint_.nodes_;
         const int index = static_cast<int>(nodes.size());
+        auto source =
+            std::make_shared<const SourceLocation>(SourceLocation{context_.File(), context_.Location()});
         int& depth = context_.Database().ObjectDepth();  // of the parent, here
         if (auto nested = object.find("template"); nested != object.end()) {
             auto scope = context_.At("template");
@@ -129,6 +131,7 @@ private:
             nodes.back().parent = parent;
             nodes.back().name = "SceneObject";
         }
+        nodes[static_cast<size_t>(index)].source = std::move(source);
         ReadNodeValues(object, nodes[static_cast<size_t>(index)]);
         nodeOf_[&object] = index;
         if (depth + 1 > ContentDatabase::kMaxObjectDepth) FailTooDeep();
@@ -294,6 +297,7 @@ std::vector<std::unique_ptr<SceneObject>> Blueprint::Build(Scene* scene,
         object->tag_ = node.tag;
         object->layer_ = node.layer;
         object->activeSelf_ = node.active;
+        object->source_ = node.source;
         Transform* transform = object->transform_;
         transform->SetLocalScale(node.scale);
         transform->SetLocalRotation(node.rotation);

@@ -24,6 +24,7 @@ namespace engine {
 class LoadContext;
 class SceneObject;
 class Scene;
+struct SourceLocation;
 
 class Blueprint {
 public:
@@ -42,6 +43,7 @@ public:
         Vec3 scale{1, 1, 1};
         int parent = -1;  // index of the parent node; -1 for a root
         std::vector<ComponentSpec> components;
+        std::shared_ptr<const SourceLocation> source;  // the entry in its file, given to each instance
     };
 
     // Reads one root object (a template) or an array of roots (a scene).

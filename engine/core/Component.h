@@ -27,6 +27,9 @@ enum CallbackBits : uint32_t {
     kCallbackApplicationPause = 1u << 4,
     kCallbackApplicationQuit = 1u << 5,
     kCallbackAll = (1u << 6) - 1,
+    // OnTriggerEnter, OnTriggerStay or OnTriggerExit: no frame list, but content checks want to
+    // know which components need a trigger volume.
+    kCallbackTrigger = 1u << 6,
 };
 
 // The lists a started, enabled component may sit in; one slot index per list.
@@ -132,6 +135,9 @@ constexpr uint32_t Component::CallbackMaskOf() {
     if (PUFFRUN_CALLBACK_OVERRIDDEN(T, OnPhysicsStep)) mask |= kCallbackPhysicsStep;
     if (PUFFRUN_CALLBACK_OVERRIDDEN(T, OnApplicationPause)) mask |= kCallbackApplicationPause;
     if (PUFFRUN_CALLBACK_OVERRIDDEN(T, OnApplicationQuit)) mask |= kCallbackApplicationQuit;
+    if (PUFFRUN_CALLBACK_OVERRIDDEN(T, OnTriggerEnter) || PUFFRUN_CALLBACK_OVERRIDDEN(T, OnTriggerStay) ||
+        PUFFRUN_CALLBACK_OVERRIDDEN(T, OnTriggerExit))
+        mask |= kCallbackTrigger;
     return mask;
 }
 #undef PUFFRUN_CALLBACK_OVERRIDDEN

@@ -14,6 +14,14 @@ namespace engine {
 
 class Scene;
 
+// Where a scene object made from a content file was written: the file (a content path) and the JSON
+// pointer of its entry there. For the root of a nested template instance that is the entry naming
+// the template, since that file placed it; objects made by code have none.
+struct SourceLocation {
+    std::string file;
+    std::string pointer;
+};
+
 class SceneObject final : public Object {
 public:
     // A new active root object in the active scene.
@@ -73,6 +81,9 @@ public:
     template <class F>
     void ForEachInHierarchy(F&& visit, bool includeInactive = true);
 
+    // The content entry this object was made from, or null (see SourceLocation).
+    const SourceLocation* Source() const { return source_.get(); }
+
 private:
     friend class Engine;
     friend class Scene;
@@ -101,6 +112,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    std::shared_ptr<const SourceLocation> source_;  // shared with the blueprint node
 };
 
 // ---- templates ----
