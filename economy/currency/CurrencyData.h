@@ -54,8 +54,16 @@ public:
     int AddVisibleCurrencyUpdate(VisibleUpdate handler);
     void RemoveVisibleCurrencyUpdate(int token);
     bool HasVisibleCurrencyUpdate() const { return !visibleUpdates.empty(); }
-    // The single flying-change slot; an empty function clears it.
-    void SetCurrencyUpdateFlow(UpdateFlow handler) { currencyUpdateFlow = std::move(handler); }
+    // The single flying-change slot, held by whoever set it last (a panel); an empty function clears it.
+    void SetCurrencyUpdateFlow(UpdateFlow handler, const void* owner = nullptr) {
+        currencyUpdateFlow = std::move(handler);
+        currencyUpdateFlowOwner = currencyUpdateFlow ? owner : nullptr;
+    }
+    // Empties the slot only when `owner` holds it: a screen's panel going away while the next
+    // screen's panel has taken the flights over leaves them with that one.
+    void ReleaseCurrencyUpdateFlow(const void* owner) {
+        if (currencyUpdateFlowOwner == owner) SetCurrencyUpdateFlow({});
+    }
     bool HasCurrencyUpdateFlow() const { return static_cast<bool>(currencyUpdateFlow); }
     // Announces a plain change to every handler (the flow calls it when a flight lands).
     void OnVisibleCurrencyUpdate(double change, bool isAnimated);
@@ -90,6 +98,7 @@ private:
     std::vector<Subscription> visibleUpdates;
     int nextToken = 1;
     UpdateFlow currencyUpdateFlow;
+    const void* currencyUpdateFlowOwner = nullptr;
 };
 
 }  // namespace TolvarGames::Currency
