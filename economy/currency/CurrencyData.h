@@ -34,7 +34,14 @@ public:
     // Authored as a whole number; read as unsigned (a negative entry reads as 0).
     uint32_t MaxAmount() const { return maxAmount > 0 ? static_cast<uint32_t>(maxAmount) : 0u; }
 
-    std::string saveKey() const { return "Tolvar.Currency." + key; }
+    // Built once per key, as the amount is read and written every time a panel counts.
+    const std::string& saveKey() const {
+        if (saveKeyOf != key || saveKeyText.empty()) {
+            saveKeyText = "Tolvar.Currency." + key;
+            saveKeyOf = key;
+        }
+        return saveKeyText;
+    }
     // The saved amount, 0 when nothing is saved (or no save system can be had).
     double Currency() const;
     // Saves max(value, 0); a NaN request stores 0.
@@ -99,6 +106,7 @@ private:
     int nextToken = 1;
     UpdateFlow currencyUpdateFlow;
     const void* currencyUpdateFlowOwner = nullptr;
+    mutable std::string saveKeyOf, saveKeyText;
 };
 
 }  // namespace TolvarGames::Currency
