@@ -13,7 +13,8 @@ namespace engine {
 
 class Sequence final : public Tween {
 public:
-    explicit Sequence(TweenEngine& owner) : Tween(owner, 0) {}
+    // Room for a usual timeline at once, rather than growing member by member.
+    explicit Sequence(TweenEngine& owner) : Tween(owner, 0) { members_.reserve(8); }
 
     // At the end of the timeline.
     Sequence& Append(Tween& tween);
