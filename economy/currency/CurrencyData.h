@@ -60,7 +60,11 @@ public:
     // returned token when disabled.
     int AddVisibleCurrencyUpdate(VisibleUpdate handler);
     void RemoveVisibleCurrencyUpdate(int token);
-    bool HasVisibleCurrencyUpdate() const { return !visibleUpdates.empty(); }
+    bool HasVisibleCurrencyUpdate() const {
+        for (const Subscription& subscription : visibleUpdates)
+            if (subscription.token != 0) return true;
+        return false;
+    }
     // The single flying-change slot, held by whoever set it last (a panel); an empty function clears it.
     void SetCurrencyUpdateFlow(UpdateFlow handler, const void* owner = nullptr) {
         currencyUpdateFlow = std::move(handler);
@@ -104,6 +108,7 @@ private:
     };
     std::vector<Subscription> visibleUpdates;
     int nextToken = 1;
+    int announcing = 0;  // announcements under way
     UpdateFlow currencyUpdateFlow;
     const void* currencyUpdateFlowOwner = nullptr;
     mutable std::string saveKeyOf, saveKeyText;
