@@ -38,7 +38,7 @@ void InflationFeedback::OnUpdate() {
 
 void InflationFeedback::ShowAt(const engine::Vec3& worldPosition) {
     auto* feedbacks = Core::Tolvar::GetSystem<FeedbackSystem>();
-    TextFeedback* badge = feedbacks ? feedbacks->Create<TextFeedback>() : nullptr;
+    TextFeedback* badge = feedbacks ? feedbacks->Create<TextFeedback>(canvas.Get()) : nullptr;
     if (!badge) return;
     badge->SetText(text);
     badge->Color = colour;

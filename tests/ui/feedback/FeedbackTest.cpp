@@ -163,15 +163,20 @@ TEST_F(FeedbackTest, AMissingTemplateIsLoggedAndAWrongOneRefused) {
 namespace uitest {
 namespace {
 
-// The game's own player: its body parts lie beside the tagged base character, not under it.
+// The game's own player: its body parts lie beside the tagged base character, not under it. The
+// badges go on the canvas the binding names (the game's is above the result screens).
 TEST_F(FeedbackTest, AFullyInflatedPartOfTheGamesPlayerShowsMaxOnceUntilItGoesDown) {
-    Place<InflationFeedback>("InflationFeedback");
+    auto* above = engine->Instantiate(*Load("ui/feedback/FeedbackCanvas.json"))->GetComponent<engine::Canvas>();
+    Place<InflationFeedback>("InflationFeedback", [&](InflationFeedback& binding) { binding.canvas = above; });
     engine::SceneObject* player = engine->Instantiate(*Load("player/Player.json"));
     Frame();
     auto shown = [&] {
         int count = 0;
         for (auto* badge : engine->FindObjectsOfType<TextFeedback>())
-            if (Pools().IsSpawned(badge->GetSceneObject()) && badge->textMesh->text == "Max!") ++count;
+            if (Pools().IsSpawned(badge->GetSceneObject()) && badge->textMesh->text == "Max!") {
+                EXPECT_EQ(badge->GetTransform()->Parent(), above->GetTransform());
+                ++count;
+            }
         return count;
     };
     auto* arm = player->GetComponentInChildren<TolvarGames::GamePlay::Player::Body::LeftArm>(true);
