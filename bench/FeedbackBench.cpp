@@ -2,9 +2,18 @@
 // iteration starts a burst and plays 48 frames (0.8 s) of it. A burst is a flight of 10 coins into
 // the coin panel plus two text badges, or the two badges alone. A badge lives 1.5 s, so four are up
 // at a time; three warm-up bursts fill the badge pool and warm the tween capacity and the atlas.
+//
+// `allocs/frame` counts every malloc of the timed frames. After them, two more bursts are played
+// with each allocation's stack looked at: `driver/frame` is what the GL driver allocated (its own
+// libraries on the stack), `ours/frame` the rest, both as the median over those frames; `oursMax`
+// is the most of ours in one frame. The same frames run headless too (no window, no renderer), where
+// every allocation is ours.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "app/GameTypes.h"
 #include "app/LevelLoading.h"
@@ -13,6 +22,7 @@
 #include "economy/currency/CurrencySystem.h"
 #include "engine/core/Engine.h"
 #include "engine/host/DesktopHost.h"
+#include "engine/host/HeadlessHost.h"
 #include "flow/states/GameStateSystem.h"
 #include "framework/Tolvar.h"
 #include "ui/feedback/FeedbackSystem.h"
@@ -28,31 +38,60 @@ using namespace TolvarGames::GameStates;
 using TolvarGames::Core::Tolvar;
 
 constexpr int kFramesPerBurst = 48;
+constexpr int kSplitBursts = 2;
 
 // kNothing: the same frames with no burst, for the base line.
 enum Burst { kCoinsAndBadges, kBadgesOnly, kNothing };
+enum Host { kWindow, kHeadless };
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 void BM_FeedbackBurst(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     puffrun::RegisterGameTypes();
     engine::Engine engine(bench::BenchConfig());
-    engine::DesktopHost desktop(engine);
-    std::string error;
-    engine::DesktopOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    if (!desktop.Open(options, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
+    const bool window = state.range(1) == kWindow;
+    std::unique_ptr<engine::DesktopHost> desktop;
+    std::unique_ptr<engine::HeadlessHost> headless;
+    if (window) {
+        desktop = std::make_unique<engine::DesktopHost>(engine);
+        std::string error;
+        engine::DesktopOptions options;
+        options.width = 540;
+        options.height = 960;
+        options.vsync = false;
+        if (!desktop->Open(options, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    } else {
+        headless = std::make_unique<engine::HeadlessHost>(engine, 1.0 / 60.0);
     }
     engine.LoadProjectSettings();
     engine.Scenes().LoadScene("scenes/Init.json");
     engine.Scenes().LoadScene("scenes/Permanent.json", engine::LoadSceneMode::Additive);
     puffrun::OpenLevel(engine, "levels/demo.json");
     auto* states = Tolvar::FindSystem<GameStateSystem>();
+    // Each frame's allocations, ours and the driver's, while the split is on.
+    std::vector<double> ours, driver;
+    bool split = false;
     auto step = [&](int frames) {
-        for (int i = 0; i < frames; ++i) desktop.Step(1.0 / 60.0);
+        for (int i = 0; i < frames; ++i) {
+            const uint64_t all = bench::AllocationCount(), byDriver = bench::DriverAllocationCount();
+            if (window)
+                desktop->Step(1.0 / 60.0);
+            else
+                headless->Step();
+            if (!split) continue;
+            const uint64_t driverNow = bench::DriverAllocationCount() - byDriver;
+            driver.push_back(static_cast<double>(driverNow));
+            ours.push_back(static_cast<double>(bench::AllocationCount() - all - driverNow));
+        }
     };
     step(5);
     states->MoveToStateInstantly(typeid(GameReadyState));
@@ -86,8 +125,28 @@ void BM_FeedbackBurst(benchmark::State& state) {
                                      static_cast<double>(state.iterations() * kFramesPerBurst);
     state.counters["frame"] = benchmark::Counter(static_cast<double>(state.iterations() * kFramesPerBurst),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    desktop.End();
+
+    // Untimed: whose allocations they are. PUFFRUN_TRACE_ALLOCATIONS=1 prints the stacks of ours.
+    ours.reserve(kSplitBursts * kFramesPerBurst);
+    driver.reserve(kSplitBursts * kFramesPerBurst);
+    split = true;
+    bench::SplitDriverAllocations(true);
+    bench::TraceAllocations(true);
+    for (int i = 0; i < kSplitBursts; ++i) burst();
+    bench::TraceAllocations(false);
+    bench::SplitDriverAllocations(false);
+    split = false;
+    state.counters["ours/frame"] = Median(ours);
+    state.counters["oursMax"] = *std::max_element(ours.begin(), ours.end());
+    state.counters["driver/frame"] = Median(driver);
+    if (window)
+        desktop->End();
+    else
+        headless->End();
 }
-BENCHMARK(BM_FeedbackBurst)->ArgName("burst")->DenseRange(kCoinsAndBadges, kNothing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedbackBurst)
+    ->ArgNames({"burst", "headless"})
+    ->ArgsProduct({{kCoinsAndBadges, kBadgesOnly, kNothing}, {kWindow, kHeadless}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

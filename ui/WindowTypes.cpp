@@ -14,6 +14,7 @@
 #include "ui/feedback/EmojiFeedback.h"
 #include "ui/feedback/EmojiSpriteData.h"
 #include "ui/feedback/FeedbackSystem.h"
+#include "ui/feedback/FeedbackTour.h"
 #include "ui/feedback/GameEndFeedback.h"
 #include "ui/feedback/InflationFeedback.h"
 #include "ui/feedback/TextFeedback.h"
@@ -68,6 +69,7 @@ void RegisterWindowTypes() {
     RegisterType<Feedback::EmojiSpriteData>("TolvarGames.Windows.Feedback.EmojiSpriteData");
     RegisterType<Feedback::GameEndFeedback>("TolvarGames.Windows.Feedback.GameEndFeedback");
     RegisterType<Feedback::InflationFeedback>("TolvarGames.Windows.Feedback.InflationFeedback");
+    RegisterType<Feedback::FeedbackTour>("TolvarGames.Windows.Feedback.FeedbackTour");
 
     // The cover the level controllers and the scene system play; none while no window system runs.
     LoadingWindowLocator::SetProvider([]() -> engine::Ref<ILoadingWindow> {

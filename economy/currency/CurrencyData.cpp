@@ -44,13 +44,22 @@ int CurrencyData::AddVisibleCurrencyUpdate(VisibleUpdate handler) {
 }
 
 void CurrencyData::RemoveVisibleCurrencyUpdate(int token) {
-    std::erase_if(visibleUpdates, [token](const Subscription& s) { return s.token == token; });
+    for (Subscription& subscription : visibleUpdates)
+        if (subscription.token == token) subscription.token = 0;  // a running announcement skips it
+    if (announcing == 0) std::erase_if(visibleUpdates, [](const Subscription& s) { return s.token == 0; });
 }
 
 void CurrencyData::OnVisibleCurrencyUpdate(double change, bool isAnimated) {
-    // A copy, so that a handler may remove itself (a panel disabled by the change) safely.
-    const auto handlers = visibleUpdates;
-    for (const auto& subscription : handlers) subscription.handler(change, isAnimated);
+    // Handlers may remove themselves or others (a panel disabled by the change) or add new ones
+    // meanwhile: removed ones are skipped and leave afterwards, added ones hear the next change.
+    ++announcing;
+    const size_t count = visibleUpdates.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (visibleUpdates[i].token == 0) continue;
+        const VisibleUpdate handler = visibleUpdates[i].handler;  // the list may grow during the call
+        handler(change, isAnimated);
+    }
+    if (--announcing == 0) std::erase_if(visibleUpdates, [](const Subscription& s) { return s.token == 0; });
 }
 
 }  // namespace TolvarGames::Currency

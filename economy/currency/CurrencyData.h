@@ -34,7 +34,14 @@ public:
     // Authored as a whole number; read as unsigned (a negative entry reads as 0).
     uint32_t MaxAmount() const { return maxAmount > 0 ? static_cast<uint32_t>(maxAmount) : 0u; }
 
-    std::string saveKey() const { return "Tolvar.Currency." + key; }
+    // Built once per key, as the amount is read and written every time a panel counts.
+    const std::string& saveKey() const {
+        if (saveKeyOf != key || saveKeyText.empty()) {
+            saveKeyText = "Tolvar.Currency." + key;
+            saveKeyOf = key;
+        }
+        return saveKeyText;
+    }
     // The saved amount, 0 when nothing is saved (or no save system can be had).
     double Currency() const;
     // Saves max(value, 0); a NaN request stores 0.
@@ -53,9 +60,21 @@ public:
     // returned token when disabled.
     int AddVisibleCurrencyUpdate(VisibleUpdate handler);
     void RemoveVisibleCurrencyUpdate(int token);
-    bool HasVisibleCurrencyUpdate() const { return !visibleUpdates.empty(); }
-    // The single flying-change slot; an empty function clears it.
-    void SetCurrencyUpdateFlow(UpdateFlow handler) { currencyUpdateFlow = std::move(handler); }
+    bool HasVisibleCurrencyUpdate() const {
+        for (const Subscription& subscription : visibleUpdates)
+            if (subscription.token != 0) return true;
+        return false;
+    }
+    // The single flying-change slot, held by whoever set it last (a panel); an empty function clears it.
+    void SetCurrencyUpdateFlow(UpdateFlow handler, const void* owner = nullptr) {
+        currencyUpdateFlow = std::move(handler);
+        currencyUpdateFlowOwner = currencyUpdateFlow ? owner : nullptr;
+    }
+    // Empties the slot only when `owner` holds it: a screen's panel going away while the next
+    // screen's panel has taken the flights over leaves them with that one.
+    void ReleaseCurrencyUpdateFlow(const void* owner) {
+        if (currencyUpdateFlowOwner == owner) SetCurrencyUpdateFlow({});
+    }
     bool HasCurrencyUpdateFlow() const { return static_cast<bool>(currencyUpdateFlow); }
     // Announces a plain change to every handler (the flow calls it when a flight lands).
     void OnVisibleCurrencyUpdate(double change, bool isAnimated);
@@ -89,7 +108,10 @@ private:
     };
     std::vector<Subscription> visibleUpdates;
     int nextToken = 1;
+    int announcing = 0;  // announcements under way
     UpdateFlow currencyUpdateFlow;
+    const void* currencyUpdateFlowOwner = nullptr;
+    mutable std::string saveKeyOf, saveKeyText;
 };
 
 }  // namespace TolvarGames::Currency

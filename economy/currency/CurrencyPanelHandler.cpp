@@ -43,9 +43,11 @@ void CurrencyPanelHandler::OnEnable() {
         [this](double change, bool isInstant) { OnVisibleCurrencyUpdate(change, isInstant); });
     if (currencyData->IconSprite() && currencyImage) currencyImage->sprite = currencyData->IconSprite();
     if (currencyData->WillTrackFlow())
-        currencyData->SetCurrencyUpdateFlow([this](double change, engine::Vec2 from, std::function<void()> done) {
-            OnCurrencyUpdateFlow(change, from, std::move(done));
-        });
+        currencyData->SetCurrencyUpdateFlow(
+            [this](double change, engine::Vec2 from, std::function<void()> done) {
+                OnCurrencyUpdateFlow(change, from, std::move(done));
+            },
+            this);
     if (currencyData->Sound()) sound = currencyData->Sound();
     Events::EventManager::RegisterHandler(this, &CurrencyPanelHandler::OnCurrencySpent);
     Events::EventManager::RegisterHandler(this, &CurrencyPanelHandler::OnIsCurrencyEnoughEvent);
@@ -54,7 +56,9 @@ void CurrencyPanelHandler::OnEnable() {
 void CurrencyPanelHandler::OnDisable() {
     if (!currencyData) return;
     currencyData->RemoveVisibleCurrencyUpdate(visibleUpdateToken);
-    if (currencyData->WillTrackFlow()) currencyData->SetCurrencyUpdateFlow({});
+    // Only its own flights: the in-game screen's panel goes a few frames after the won screen's
+    // panel has taken them over, and the award of the win flies into that one.
+    if (currencyData->WillTrackFlow()) currencyData->ReleaseCurrencyUpdateFlow(this);
     if (currentRoutine.IsRunning()) {
         StopRoutine(currentRoutine);
         Settle();

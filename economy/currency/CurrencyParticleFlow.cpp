@@ -45,11 +45,10 @@ engine::Routine CurrencyParticleFlow::Fly(CurrencyParticleFlow flow, std::shared
     std::vector<engine::Ref<engine::SceneObject>> icons;
     icons.reserve(static_cast<size_t>(std::max(flow.count, 0)));
     for (int i = 0; i < flow.count; ++i) {
-        auto* icon = engine::SceneObject::Create("CurrencyIcon");
-        auto* rect = icon->AddComponent<engine::RectTransform>();
-        icon->AddComponent<engine::Image>()->sprite = sprite;
-        icon->GetTransform()->SetPosition(canvasPosition);
-        icon->SetParent(parent->GetSceneObject(), true);
+        auto* icon = CurrencyFlowScheduler::Instance().TakeIcon(parent->GetSceneObject());
+        auto* rect = icon->GetComponent<engine::RectTransform>();
+        icon->GetComponent<engine::Image>()->sprite = sprite;
+        icon->GetTransform()->SetPositionAndRotation(canvasPosition, engine::Quat(1, 0, 0, 0));
         rect->SetPosition(from);
         engine::Vec3 anchored = rect->AnchoredPosition3D();
         anchored.z = 0;
@@ -95,8 +94,35 @@ engine::Routine CurrencyParticleFlow::Fly(CurrencyParticleFlow flow, std::shared
         });
     }
     for (auto& icon : icons)
-        if (icon) engine::Engine::Current().Destroy(icon.Get());
+        if (icon) CurrencyFlowScheduler::Instance().ParkIcon(icon.Get());
     if (onComplete) onComplete(flow.currencyAmount);
+}
+
+engine::SceneObject* CurrencyFlowScheduler::TakeIcon(engine::SceneObject* parent) {
+    while (!parked.empty()) {
+        engine::Ref<engine::SceneObject> icon = parked.back();
+        parked.pop_back();
+        if (!icon) continue;
+        icon->SetParent(parent, false);
+        icon->SetActive(true);
+        return icon.Get();
+    }
+    auto* icon = engine::SceneObject::Create("CurrencyIcon");
+    icon->AddComponent<engine::RectTransform>();
+    icon->AddComponent<engine::Image>();
+    icon->SetParent(parent, false);
+    return icon;
+}
+
+void CurrencyFlowScheduler::ParkIcon(engine::SceneObject* icon) {
+    engine::Engine::Current().Service<engine::TweenEngine>().Kill(icon->GetTransform());
+    if (!holder) {
+        holder = engine::SceneObject::Create("CurrencyIcons");
+        holder->SetActive(false);
+    }
+    icon->SetActive(false);
+    icon->SetParent(holder.Get(), false);
+    parked.emplace_back(icon);
 }
 
 }  // namespace TolvarGames::Currency

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cameras/CameraSystem.h"
+#include "economy/currency/LevelCurrencyReward.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -24,10 +25,17 @@ void WinCurrencyReward::OnDisable() {
 
 void WinCurrencyReward::OnGameWon(const Events::GameWonEvent&) {
     if (!currencyData) return;
-    earnedThisRun += amount;
-    pendingThisRun += amount;
-    pending += amount;
-    StartRoutine(Award(amount));
+    const double award = AmountForLevel();
+    earnedThisRun += award;
+    pendingThisRun += award;
+    pending += award;
+    StartRoutine(Award(award));
+}
+
+double WinCurrencyReward::AmountForLevel() const {
+    // The level is still on the field when its win is announced.
+    const auto* level = engine::Engine::Current().FindFirstObjectOfType<LevelCurrencyReward>(true);
+    return level ? level->amount : amount;
 }
 
 engine::Routine WinCurrencyReward::Award(double award) {

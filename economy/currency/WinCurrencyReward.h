@@ -1,7 +1,8 @@
 #pragma once
 // Awards a currency for every won level: shortly after the win (once the won screen's panel is up),
 // the amount flies from where the player stands into the currency panel and counts up there. An
-// award still waiting when the application is paused or quits is paid at once and saved.
+// award still waiting when the application is paused or quits is paid at once and saved. A level
+// sets its own amount with a `LevelCurrencyReward` in its template; `amount` serves the others.
 //   {"type": "TolvarGames.Currency.WinCurrencyReward",
 //    "fields": {"currencyData": "economy/Coin.json", "amount": 10, "delay": 0.3}}
 #include <memory>
@@ -27,6 +28,8 @@ public:
     // The point of the main camera's world on the z = 0 plane that the camera sees where it sees
     // `world`: a flying change starts from (x, y, 0), and this keeps it on the player's screen spot.
     static engine::Vec2 SenderPosition(const engine::Vec3& world);
+    // What a win pays now: the amount of the level on the field, else `amount`.
+    double AmountForLevel() const;
 
     static void DeclareFields(engine::FieldSet<WinCurrencyReward>& fields) {
         fields.Required("currencyData", &WinCurrencyReward::currencyData)

@@ -295,25 +295,55 @@ void Engine::DisableComponent(Component& component) {
 }
 
 namespace {
+// Lists reused by the walks below, so that activating, deactivating and destroying allocate
+// nothing once warm. Callbacks may start another walk while one is under way (an OnEnable that
+// activates another object), so each walk leases a list of its own and hands it back emptied.
+template <class T>
+class ScratchList {
+public:
+    ScratchList() : list_(Take()) {}
+    ~ScratchList() {
+        list_.clear();
+        Free().push_back(std::move(list_));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<T>& operator*() { return list_; }
+
+private:
+    static std::vector<std::vector<T>>& Free() {
+        thread_local std::vector<std::vector<T>> free;
+        return free;
+    }
+    static std::vector<T> Take() {
+        auto& free = Free();
+        if (free.empty()) return {};
+        std::vector<T> list = std::move(free.back());
+        free.pop_back();
+        return list;
+    }
+    std::vector<T> list_;
+};
+
 // The objects of a subtree in hierarchy order, as references that survive callbacks.
 void CollectSubtree(SceneObject& root, std::vector<Ref<SceneObject>>& out) {
     out.emplace_back(&root);
     for (size_t i = 0; i < root.ChildCount(); ++i) CollectSubtree(*root.GetChild(i), out);
 }
-std::vector<Ref<Component>> ComponentsOf(SceneObject& object) {
-    std::vector<Ref<Component>> out;
-    out.reserve(object.ComponentCount());
+void ComponentsOf(SceneObject& object, std::vector<Ref<Component>>& out) {
+    out.clear();
     for (size_t i = 0; i < object.ComponentCount(); ++i) out.emplace_back(object.GetComponentAt(i));
-    return out;
 }
 }  // namespace
 
 void Engine::RunActivation(SceneObject& root) {
-    std::vector<Ref<SceneObject>> objects;
-    CollectSubtree(root, objects);
-    for (auto& object : objects) {
+    ScratchList<Ref<SceneObject>> objects;
+    ScratchList<Ref<Component>> components;
+    CollectSubtree(root, *objects);
+    for (auto& object : *objects) {
         if (!object || !object->ActiveInHierarchy()) continue;
-        for (auto& component : ComponentsOf(*object)) {
+        ComponentsOf(*object, *components);
+        for (auto& component : *components) {
             if (!component) continue;
             CreateComponent(*component);
             if (component && component->enabled_ && object && object->ActiveInHierarchy() &&
@@ -324,11 +354,13 @@ void Engine::RunActivation(SceneObject& root) {
 }
 
 void Engine::RunDeactivation(SceneObject& root) {
-    std::vector<Ref<SceneObject>> objects;
-    CollectSubtree(root, objects);
-    for (auto& object : objects) {
+    ScratchList<Ref<SceneObject>> objects;
+    ScratchList<Ref<Component>> components;
+    CollectSubtree(root, *objects);
+    for (auto& object : *objects) {
         if (!object || object->ActiveInHierarchy()) continue;
-        for (auto& component : ComponentsOf(*object)) {
+        ComponentsOf(*object, *components);
+        for (auto& component : *components) {
             // Routines end with the object's activity, not with the component's enabled flag.
             if (component && component->routines_) component->routines_->StopAll();
             if (component && component->enabledState_) DisableComponent(*component);
@@ -338,27 +370,30 @@ void Engine::RunDeactivation(SceneObject& root) {
 
 void Engine::DestroyObjectNow(SceneObject& object) {
     if (object.IsBeingDestroyed()) return;
-    std::vector<Ref<SceneObject>> objects;
-    CollectSubtree(object, objects);
-    for (auto& member : objects) member->MarkBeingDestroyed();
+    ScratchList<Ref<SceneObject>> objects;
+    ScratchList<Ref<Component>> components;
+    CollectSubtree(object, *objects);
+    for (auto& member : *objects) member->MarkBeingDestroyed();
     // Flags first, as for a deactivation, then the callbacks.
     object.SetActiveFlagsRecursive(false);
-    for (auto& member : objects) {
+    for (auto& member : *objects) {
         if (!member) continue;
-        for (auto& component : ComponentsOf(*member)) {
+        ComponentsOf(*member, *components);
+        for (auto& component : *components) {
             if (component && component->routines_) component->routines_->StopAll();
             if (component && component->enabledState_) DisableComponent(*component);
         }
     }
-    for (auto& member : objects) {
+    for (auto& member : *objects) {
         if (!member) continue;
-        for (auto& component : ComponentsOf(*member)) {
+        ComponentsOf(*member, *components);
+        for (auto& component : *components) {
             if (!component || !component->created_) continue;
             component->MarkBeingDestroyed();
             Guarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
         }
     }
-    if (!objects.front()) return;
+    if (!(*objects).front()) return;
     std::unique_ptr<SceneObject> doomed = object.Unlink();
     if (!doomed) return;
     doomed->ForEachInHierarchy([](SceneObject& member) {

@@ -10,7 +10,21 @@ namespace engine {
 namespace {
 
 void Tell(SceneObject& instance, void (IPoolable::*callback)()) {
-    for (IPoolable* poolable : instance.GetComponentsInChildren<IPoolable>()) (poolable->*callback)();
+    // The poolables are listed before the calls (a call may change the hierarchy), in a list kept
+    // for the next spawn; a call that spawns or despawns another instance takes a list of its own.
+    thread_local std::vector<std::vector<IPoolable*>> spare;
+    std::vector<IPoolable*> poolables;
+    if (!spare.empty()) {
+        poolables = std::move(spare.back());
+        spare.pop_back();
+    }
+    instance.ForEachInHierarchy([&](SceneObject& object) {
+        for (size_t i = 0; i < object.ComponentCount(); ++i)
+            if (auto* poolable = dynamic_cast<IPoolable*>(object.GetComponentAt(i))) poolables.push_back(poolable);
+    });
+    for (IPoolable* poolable : poolables) (poolable->*callback)();
+    poolables.clear();
+    spare.push_back(std::move(poolables));
 }
 
 }  // namespace

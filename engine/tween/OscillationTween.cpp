@@ -4,6 +4,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/tween/TweenEngine.h"
+
 namespace engine {
 
 OscillationTween::OscillationTween(TweenEngine& owner, Getter getter, Setter setter, float duration)
@@ -12,7 +14,7 @@ OscillationTween::OscillationTween(TweenEngine& owner, Getter getter, Setter set
 std::shared_ptr<OscillationTween> OscillationTween::MakePunch(TweenEngine& owner, Getter getter,
                                                               Setter setter, const Vec3& punch,
                                                               float duration, int vibrato, float elasticity) {
-    auto tween = std::make_shared<OscillationTween>(owner, std::move(getter), std::move(setter), duration);
+    auto tween = owner.Make<OscillationTween>(std::move(getter), std::move(setter), duration);
     vibrato = std::max(1, vibrato);
     elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     tween->keys_.reserve(static_cast<size_t>(vibrato) + 2);
@@ -30,7 +32,7 @@ std::shared_ptr<OscillationTween> OscillationTween::MakeShake(TweenEngine& owner
                                                               Setter setter, float duration,
                                                               const Vec3& strength, int vibrato,
                                                               float randomness, bool fadeOut, uint32_t seed) {
-    auto tween = std::make_shared<OscillationTween>(owner, std::move(getter), std::move(setter), duration);
+    auto tween = owner.Make<OscillationTween>(std::move(getter), std::move(setter), duration);
     int shakes = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato) * duration)));
     randomness = glm::radians(std::clamp(randomness, 0.0f, 180.0f));
     std::mt19937 random(seed);

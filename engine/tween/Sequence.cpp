@@ -7,6 +7,11 @@
 
 namespace engine {
 
+Sequence::Sequence(TweenEngine& owner)
+    : Tween(owner, 0), members_(TweenAllocator<Member>(owner.Arena())) {
+    members_.reserve(8);
+}
+
 bool Sequence::Adopt(Tween& tween, float time) {
     if (&tween == this || tween.nested_ || tween.Started() || !tween.IsActive()) {
         Log::Warning("Sequence: a tween can join one sequence only, before it has started");

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenArena.h"
 
 namespace engine {
 
 class Sequence final : public Tween {
 public:
-    explicit Sequence(TweenEngine& owner) : Tween(owner, 0) {}
+    // Its members are listed in the tween engine's arena, with room for a usual timeline at once.
+    explicit Sequence(TweenEngine& owner);
 
     // At the end of the timeline.
     Sequence& Append(Tween& tween);
@@ -39,7 +41,7 @@ private:
     };
     bool Adopt(Tween& tween, float time);
 
-    std::vector<Member> members_;
+    std::vector<Member, TweenAllocator<Member>> members_;
     float lastStart_ = 0;
     int lastCycle_ = 0;
 };

@@ -23,7 +23,7 @@ TweenEngine::~TweenEngine() {
 }
 
 Sequence& TweenEngine::NewSequence() {
-    return Add(std::make_shared<Sequence>(*this));
+    return Add(Make<Sequence>());
 }
 
 OscillationTween& TweenEngine::Punch(OscillationTween::Getter getter, OscillationTween::Setter setter,

@@ -7,16 +7,19 @@
 //
 // Capacity: room for 200 tweens and 50 sequences is kept at first (SetCapacity changes it); running
 // more works, and the first time each is exceeded a warning says so.
-// Steady state does not allocate: advancing running tweens touches only memory they already own.
+// Steady state does not allocate: advancing running tweens touches only memory they already own,
+// and tweens and sequences are made in an arena that reuses the blocks of finished ones.
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineService.h"
 #include "engine/core/Types.h"
 #include "engine/tween/OscillationTween.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/TweenArena.h"
 #include "engine/tween/ValueTween.h"
 
 namespace engine {
@@ -32,8 +35,7 @@ public:
     template <class T>
     ValueTween<T>& To(std::function<T()> getter, std::function<void(const T&)> setter, const T& to,
                       float duration) {
-        return Add(
-            std::make_shared<ValueTween<T>>(*this, std::move(getter), std::move(setter), to, duration));
+        return Add(Make<ValueTween<T>>(std::move(getter), std::move(setter), to, duration));
     }
     // A tween of a property of an engine object through its getter and setter members (or any
     // callables taking the object), targeting the object:
@@ -70,6 +72,14 @@ public:
     // Advances every running tween; the frame hook calls this.
     void Update(float scaledSeconds, float unscaledSeconds);
 
+    // The memory tweens and sequences are made in.
+    const std::shared_ptr<TweenArena>& Arena() const { return arena_; }
+    // A tween of this engine, made in its arena (not yet running: see Add).
+    template <class T, class... Args>
+    std::shared_ptr<T> Make(Args&&... args) {
+        return std::allocate_shared<T>(TweenAllocator<T>(arena_), *this, std::forward<Args>(args)...);
+    }
+
 private:
     friend class Tween;
     template <class T>
@@ -82,6 +92,7 @@ private:
     void Compact();
 
     Engine& engine_;
+    std::shared_ptr<TweenArena> arena_ = std::make_shared<TweenArena>();
     int hook_ = 0;
     std::vector<std::shared_ptr<Tween>> running_;
     int tweenCapacity_ = 200;

@@ -14,8 +14,10 @@ namespace engine {
 class UiTweens {
 public:
     static ValueTween<Vec2>& AnchorPosTo(RectTransform& rect, const Vec2& to, float duration) {
-        return Tweens().Property<Vec2>(rect, &RectTransform::AnchoredPosition,
-                                       &RectTransform::SetAnchoredPosition, to, duration);
+        // Lambdas rather than member pointers: the accessors then fit in the tween without a heap block.
+        return Tweens().Property<Vec2>(
+            rect, [](const RectTransform& r) { return r.AnchoredPosition(); },
+            [](RectTransform& r, const Vec2& position) { r.SetAnchoredPosition(position); }, to, duration);
     }
     static ValueTween<float>& FadeTo(CanvasGroup& group, float to, float duration) {
         return Tweens().Property<float>(

@@ -144,13 +144,25 @@ TEST_F(CurrencyPanelTest, FlightsGoToTheLastEnabledPanelAndLandBeforeTheCount) {
     EXPECT_EQ(Shown(first), "10");
     EXPECT_EQ(Shown(second), "10");
 
-    // Disabling either clears the one flow slot: flying changes are saved and fly nowhere.
+    // Disabling the earlier panel leaves the flights with the later one (as the in-game screen goes
+    // after the won screen came); disabling that one empties the slot: flying changes are saved and
+    // fly nowhere, and re-enabling the earlier one gives them back to it.
     first->SetEnabled(false);
     coin->AddCurrency(5, engine::Vec2{0, 0}, [&] { ++completed; });
+    Frame();
+    EXPECT_EQ(second->GetTransform()->ChildCount(), 12u);
     Seconds(1);
-    EXPECT_EQ(completed, 1);
-    EXPECT_EQ(coin->Currency(), 15);
+    EXPECT_EQ(completed, 2);
+    second->SetEnabled(false);
+    coin->AddCurrency(5, engine::Vec2{0, 0}, [&] { ++completed; });
+    Seconds(1);
+    EXPECT_EQ(completed, 2);
+    EXPECT_EQ(coin->Currency(), 20);
     EXPECT_EQ(second->GetTransform()->ChildCount(), 2u);
+    first->SetEnabled(true);
+    coin->AddCurrency(5, engine::Vec2{0, 0}, [&] { ++completed; });
+    Frame();
+    EXPECT_EQ(first->GetTransform()->ChildCount(), 12u);
 }
 
 TEST_F(CurrencyPanelTest, EveryEnabledPanelAnswersTheCurrencyEvents) {

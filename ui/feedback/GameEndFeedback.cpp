@@ -28,7 +28,7 @@ void GameEndFeedback::OnGameFailed(const Events::GameFailedEvent&) { ShowEmoji(f
 
 void GameEndFeedback::ShowEmoji(EmojiType type) {
     auto* feedbacks = Core::Tolvar::GetSystem<FeedbackSystem>();
-    EmojiFeedback* badge = feedbacks ? feedbacks->Create<EmojiFeedback>() : nullptr;
+    EmojiFeedback* badge = feedbacks ? feedbacks->Create<EmojiFeedback>(canvas.Get()) : nullptr;
     if (!badge) return;
     badge->SetEmojiType(type);
     if (engine::SceneObject* player = engine::Engine::Current().FindWithTag("Player"))

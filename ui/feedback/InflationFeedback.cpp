@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "framework/Tolvar.h"
+#include "gameplay/body/PlayerController.h"
 #include "ui/feedback/FeedbackPlacement.h"
 #include "ui/feedback/FeedbackSystem.h"
 #include "ui/feedback/IFeedbackExtentions.h"
@@ -20,11 +21,12 @@ void InflationFeedback::Watch(engine::SceneObject* found) {
 }
 
 void InflationFeedback::OnUpdate() {
-    // Each level brings its own player.
+    // Each level brings its own player. Its body parts lie beside the tagged base character, under
+    // the object of its controller.
     if (!player) {
-        engine::SceneObject* found = engine::Engine::Current().FindWithTag("Player");
-        if (!found) return;
-        Watch(found);
+        auto* controller = engine::Engine::Current().FindFirstObjectOfType<GamePlay::Player::PlayerController>();
+        if (!controller) return;
+        Watch(controller->GetSceneObject());
     }
     for (Watched& watched : parts) {
         if (!watched.part) continue;
@@ -36,7 +38,7 @@ void InflationFeedback::OnUpdate() {
 
 void InflationFeedback::ShowAt(const engine::Vec3& worldPosition) {
     auto* feedbacks = Core::Tolvar::GetSystem<FeedbackSystem>();
-    TextFeedback* badge = feedbacks ? feedbacks->Create<TextFeedback>() : nullptr;
+    TextFeedback* badge = feedbacks ? feedbacks->Create<TextFeedback>(canvas.Get()) : nullptr;
     if (!badge) return;
     badge->SetText(text);
     badge->Color = colour;

@@ -1,11 +1,14 @@
 #pragma once
 // A text badge where a body part of the player reaches full inflation:
 //   {"type": "TolvarGames.Windows.Feedback.InflationFeedback", "fields": {"text": "Max!", "colour": "#ff3b6b"}}
-// A part shows it again only after it has gone down from full and come back.
+// A part shows it again only after it has gone down from full and come back. The badge goes on
+// `canvas` when one is given, else on the main canvas.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
 #include "gameplay/body/BaseBodyPart.h"
@@ -17,7 +20,8 @@ public:
     void OnUpdate() override;
 
     static void DeclareFields(engine::FieldSet<InflationFeedback>& fields) {
-        fields.Optional("text", &InflationFeedback::text)
+        fields.Optional("canvas", &InflationFeedback::canvas)
+            .Optional("text", &InflationFeedback::text)
             .Optional("colour", &InflationFeedback::colour)
             .Optional("scale", &InflationFeedback::scale);
     }
@@ -25,6 +29,7 @@ public:
     std::string text = "Max!";
     engine::Rgba colour{1, 0.23f, 0.42f, 1};
     float scale = 1;
+    engine::Ref<engine::Canvas> canvas;
 
 private:
     struct Watched {

@@ -340,6 +340,21 @@ TEST_F(TweenTest, GrowingBeyondCapacityWorksAndWarnsOnce) {
                                   "Tween capacity exceeded: 2 sequences running, capacity 1; growing"}));
 }
 
+TEST_F(TweenTest, AFinishedTweensMemoryServesTheNextAndAHandleMayOutliveItsEngine) {
+    float a = 0, b = 0, c = 0;
+    const Tween* first = &Linear(a, 1, 0.5f);
+    const Tween* sequence = &Tweens().NewSequence().AppendInterval(0.5f);
+    Advance(0.5f);
+    EXPECT_EQ(&Linear(b, 1, 0.5f), first);
+    EXPECT_EQ(&Tweens().NewSequence().AppendInterval(0.5f), sequence);
+
+    // The handle still holds its tween's block when the engine goes; letting go of it afterwards is safe.
+    TweenHandle kept(Linear(c, 1, 1));
+    host.reset();
+    engine.reset();
+    EXPECT_FALSE(kept.IsActive());
+}
+
 TEST_F(TweenTest, CompletionCallbacksThatKillOthersDoNotMakeAKillSkipTweens) {
     std::vector<float> values(4, 0);
     int completed = 0;

@@ -4,10 +4,12 @@
 #include <set>
 
 #include "engine/pool/ObjectPools.h"
+#include "gameplay/body/BodyParts.h"
 #include "tests/ui/WindowsFixture.h"
 #include "ui/feedback/EmojiFeedback.h"
 #include "ui/feedback/FeedbackSystem.h"
 #include "ui/feedback/IFeedbackExtentions.h"
+#include "ui/feedback/InflationFeedback.h"
 #include "ui/feedback/TextFeedback.h"
 #include "ui/screens/StaticMainCanvas.h"
 #include "ui/windows/IWindowExtentions.h"
@@ -153,6 +155,46 @@ TEST_F(FeedbackTest, AMissingTemplateIsLoggedAndAWrongOneRefused) {
               "Feedback prefab can not be found on feedbackPrefabs List. Please add prefab to list on "
               "FeedbackService!");
     EXPECT_THROW(feedbacks->Create<TextFeedback>(nullptr, emojiTemplate), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+// The game's own player: its body parts lie beside the tagged base character, not under it. The
+// badges go on the canvas the binding names (the game's is above the result screens).
+TEST_F(FeedbackTest, AFullyInflatedPartOfTheGamesPlayerShowsMaxOnceUntilItGoesDown) {
+    auto* above = engine->Instantiate(*Load("ui/feedback/FeedbackCanvas.json"))->GetComponent<engine::Canvas>();
+    Place<InflationFeedback>("InflationFeedback", [&](InflationFeedback& binding) { binding.canvas = above; });
+    engine::SceneObject* player = engine->Instantiate(*Load("player/Player.json"));
+    Frame();
+    auto shown = [&] {
+        int count = 0;
+        for (auto* badge : engine->FindObjectsOfType<TextFeedback>())
+            if (Pools().IsSpawned(badge->GetSceneObject()) && badge->textMesh->text == "Max!") {
+                EXPECT_EQ(badge->GetTransform()->Parent(), above->GetTransform());
+                ++count;
+            }
+        return count;
+    };
+    auto* arm = player->GetComponentInChildren<TolvarGames::GamePlay::Player::Body::LeftArm>(true);
+    ASSERT_NE(arm, nullptr);
+    arm->OnCollectBodyPart(arm->inflationMaxRate / 2);
+    Frame(2);
+    EXPECT_EQ(shown(), 0);
+    arm->OnCollectBodyPart(arm->inflationMaxRate);
+    Frame(2);
+    EXPECT_EQ(shown(), 1);
+    arm->OnCollectBodyPart(arm->inflationMaxRate);  // still full: no second badge
+    Frame(100);
+    EXPECT_EQ(shown(), 0);
+    arm->OnCollectBodyPart(-arm->inflationMaxRate / 2);
+    Frame();
+    arm->OnCollectBodyPart(arm->inflationMaxRate);
+    Frame(2);
+    EXPECT_EQ(shown(), 1);
 }
 
 }  // namespace
