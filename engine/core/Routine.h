@@ -56,6 +56,7 @@
 // - Everything here is single-threaded: one thread owns the runner, its sets and all handles.
 // - A routine can only co_await the waits above; anything else does not compile.
 #include "engine/core/Coroutine.h"
+#include "engine/core/RoutineFrames.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -208,6 +209,11 @@ private:
 public:
     struct promise_type {
         detail::RoutineNode* node = nullptr;  // set when the routine is started
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
