@@ -3,7 +3,8 @@
 //   {"primitive": "Sphere", "size": [1, 1, 1], "inflate": 0.3}
 // `size` is the extent along each axis (a sphere of size [1, 1, 1] has radius 0.5; the capsule and
 // cylinder take their radius from x and their height from y). A non-zero `inflate` adds a blend
-// shape "Inflate" that pushes the surface that far along its normals at weight 100.
+// shape "Inflate" that pushes the surface that far along its normals at weight 100. Round
+// primitives are cut into fewer sides the smaller they are (RoundSegments).
 #include <array>
 #include <memory>
 #include <string_view>
@@ -30,6 +31,11 @@ struct MeshRecipe {
     float inflate = 0;
 
     std::shared_ptr<Mesh> Build() const;
+
+    // How many sides a round primitive of this radius is cut into: fewer for small ones, so a
+    // figure of small parts costs the rasteriser a fraction of the triangles and looks as round.
+    static int RoundSegments(float radius);
+    static constexpr int kFewestSegments = 8, kMostSegments = 24;
 
     static void DeclareFields(FieldSet<MeshRecipe>& fields) {
         fields.Required("primitive", &MeshRecipe::primitive)

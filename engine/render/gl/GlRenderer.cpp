@@ -12,6 +12,7 @@
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -140,7 +141,12 @@ struct GlRenderer::Impl {
     RenderStats stats;
     GlSceneShading sceneShading;
     GLuint uiProgram = 0, lineProgram = 0;
+    // The frame being drawn, and the one drawn before it, which the window shows: the copy to the
+    // window then takes a finished frame and need not wait for the rasteriser to finish this one,
+    // so the next frame's update runs while it does. Both share one depth buffer.
     GLuint fbo = 0, colourTexture = 0, depthBuffer = 0;
+    GLuint shownFbo = 0, shownColourTexture = 0;
+    bool shownReady = false;  // the shown frame holds a picture of the current size
     int frameWidth = 0, frameHeight = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;   // by Mesh::Id()
     std::unordered_map<uint64_t, GpuMesh> skinned;  // by renderer InstanceId()
@@ -196,27 +202,38 @@ struct GlRenderer::Impl {
 
     void EnsureFrame(int width, int height) {
         if (width == frameWidth && height == frameHeight && fbo) return;
-        if (fbo) {
-            glDeleteFramebuffers(1, &fbo);
-            glDeleteTextures(1, &colourTexture);
-            glDeleteRenderbuffers(1, &depthBuffer);
-        }
+        DeleteFrames();
         frameWidth = width;
         frameHeight = height;
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenTextures(1, &colourTexture);
-        glBindTexture(GL_TEXTURE_2D, colourTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
         glGenRenderbuffers(1, &depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
         // Depth alone: nothing draws with a stencil, and clearing depth beside one would keep it.
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        MakeFrame(fbo, colourTexture);
+        MakeFrame(shownFbo, shownColourTexture);
+        shownReady = false;
+    }
+
+    void MakeFrame(GLuint& frame, GLuint& colour) const {
+        glGenFramebuffers(1, &frame);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame);
+        glGenTextures(1, &colour);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameWidth, frameHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw std::runtime_error("the off-screen frame buffer is incomplete");
+    }
+
+    void DeleteFrames() {
+        if (!fbo) return;
+        const GLuint frames[2] = {fbo, shownFbo}, colours[2] = {colourTexture, shownColourTexture};
+        glDeleteFramebuffers(2, frames);
+        glDeleteTextures(2, colours);
+        glDeleteRenderbuffers(1, &depthBuffer);
+        fbo = shownFbo = colourTexture = shownColourTexture = depthBuffer = 0;
     }
 
     static void SetupMeshLayout(GpuMesh& gpu) {
@@ -626,6 +643,9 @@ struct GlRenderer::Impl {
         stats = RenderStats{};
         if (width <= 0 || height <= 0) return;
         EnsureFrame(width, height);
+        // Draw over the older frame; the one drawn last time is the one to show.
+        std::swap(fbo, shownFbo);
+        std::swap(colourTexture, shownColourTexture);
         glDepthMask(GL_TRUE);
         auto& registry = engine.Service<RenderRegistry>();
         cameras.assign(registry.cameras.begin(), registry.cameras.end());
@@ -681,8 +701,9 @@ struct GlRenderer::Impl {
         ReleaseUnused(meshes);
         ReleaseUnused(skinned);
         glBindVertexArray(0);
-        // Show the frame in the window.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        // Show the frame drawn last time in the window (this one, the first time at this size).
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shownReady ? shownFbo : fbo);
+        shownReady = true;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -752,11 +773,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &r.lineVao);
     glDeleteBuffers(1, &r.lineVbo);
     glDeleteTextures(1, &r.atlasTexture);
-    if (r.fbo) {
-        glDeleteFramebuffers(1, &r.fbo);
-        glDeleteTextures(1, &r.colourTexture);
-        glDeleteRenderbuffers(1, &r.depthBuffer);
-    }
+    r.DeleteFrames();
 }
 
 void GlRenderer::Render(int width, int height) {

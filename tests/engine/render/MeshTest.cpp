@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRecipe.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/VectorExpect.h"
@@ -45,6 +46,52 @@ TEST(MeshTest, PrimitivesAreClosedAndSized) {
             }
         }
     }
+}
+
+// Small round primitives are cut into fewer sides, still the authored size and still closed with
+// outward normals; a big one, or a small one that inflates to a big one, keeps the full count.
+TEST(MeshTest, RecipesCutRoundPrimitivesByTheirSize) {
+    using engine::MeshPrimitive;
+    using engine::MeshRecipe;
+    struct Case {
+        MeshRecipe recipe;
+        size_t fullTriangles;  // of the same primitive at full detail
+        bool coarser;
+    } cases[] = {
+        {{MeshPrimitive::Sphere, {0.3f, 0.3f, 0.3f}}, 24 * 16 * 2, true},
+        {{MeshPrimitive::Sphere, {0.1f, 2, 0.1f}}, 24 * 16 * 2, false},  // its long axis counts
+        {{MeshPrimitive::Sphere, {0.2f, 0.2f, 0.2f}, 0.5f}, 24 * 16 * 2, false},
+        {{MeshPrimitive::Sphere, {1, 1, 1}}, 24 * 16 * 2, false},
+        {{MeshPrimitive::Capsule, {0.12f, 0.4f, 0.12f}}, 24 * 17 * 2, true},
+        {{MeshPrimitive::Capsule, {0.8f, 1.6f, 0.8f}}, 24 * 17 * 2, true},
+        {{MeshPrimitive::Capsule, {1, 2, 1}}, 24 * 17 * 2, false},
+        {{MeshPrimitive::Cylinder, {0.07f, 1.2f, 0.07f}}, 24 * 4, true},
+    };
+    for (const auto& c : cases) {
+        const auto mesh = c.recipe.Build();
+        const size_t triangles = mesh->indices.size() / 3;
+        const std::string name = std::string(engine::EnumNames<MeshPrimitive>::values[static_cast<size_t>(
+                                                 c.recipe.primitive)].second) +
+                                 " x " + std::to_string(c.recipe.size.x);
+        if (c.coarser) {
+            EXPECT_LT(triangles, c.fullTriangles) << name;
+        } else {
+            EXPECT_EQ(triangles, c.fullTriangles) << name;
+        }
+        Vec3 low(0), high(0);
+        for (const Vec3& p : mesh->positions) low = glm::min(low, p), high = glm::max(high, p);
+        const Vec3 size = c.recipe.primitive == MeshPrimitive::Sphere
+                              ? c.recipe.size
+                              : Vec3(c.recipe.size.x, c.recipe.size.y, c.recipe.size.x);
+        ExpectNear(high - low, size, size.x * 0.06f);  // a coarse polygon is a little narrower across its flats
+        for (size_t v = 0; v < mesh->VertexCount(); ++v)
+            if (glm::length(mesh->positions[v]) > 1e-3f) {
+                ASSERT_GE(glm::dot(mesh->normals[v], mesh->positions[v]), -1e-4f) << name << " vertex " << v;
+            }
+    }
+    // Even the thinnest post stays a polygon that reads as round.
+    EXPECT_EQ(MeshRecipe::RoundSegments(0.001f), MeshRecipe::kFewestSegments);
+    EXPECT_EQ(MeshRecipe::RoundSegments(50), MeshRecipe::kMostSegments);
 }
 
 TEST(MeshTest, RibbonSpansTheWidthAcrossThePath) {

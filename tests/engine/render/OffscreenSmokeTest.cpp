@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/host/DesktopHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiTypes.h"
@@ -90,6 +92,17 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
         const auto shot = dataDir / "shot.png";
         ASSERT_TRUE(desktop.SaveScreenshot(shot.string(), &error)) << error;
         EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+
+        // The window shows the frame before, but what is read back is always the frame just drawn.
+        auto& cameras = engine->Service<engine::RenderRegistry>().cameras;
+        ASSERT_FALSE(cameras.empty());
+        for (const engine::Rgba clear : {engine::Rgba{1, 0, 0, 1}, engine::Rgba{0, 1, 0, 1}}) {
+            cameras.front()->clearColour = clear;
+            desktop.Step(1.0 / 60.0);
+            sky = Unpack(renderer.ReadPixel(270, 820));
+            EXPECT_EQ(sky.r, static_cast<int>(clear.r * 255));
+            EXPECT_EQ(sky.g, static_cast<int>(clear.g * 255));
+        }
         desktop.End();
     }
     // The host ended the run as a phone does: paused, then shut down.
