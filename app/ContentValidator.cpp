@@ -8,6 +8,7 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/LoadContext.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -37,15 +38,7 @@ ContentProblem FromError(const engine::ContentError& error) {
 
 std::string PointerStep(const std::string& pointer, const std::string& key) {
     std::string out = pointer == "/" ? "" : pointer;
-    out += '/';
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
+    engine::AppendPointerToken(out, key);
     return out;
 }
 

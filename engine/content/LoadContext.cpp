@@ -2,21 +2,22 @@
 
 namespace engine {
 
+void AppendPointerToken(std::string& pointer, std::string_view token) {
+    pointer += '/';
+    for (char c : token) {
+        if (c == '~')
+            pointer += "~0";
+        else if (c == '/')
+            pointer += "~1";
+        else
+            pointer += c;
+    }
+}
+
 std::string LoadContext::Location() const {
     if (path_.empty()) return "/";
     std::string out;
-    for (const auto& part : path_) {
-        out += '/';
-        // JSON pointer escaping
-        for (char c : part) {
-            if (c == '~')
-                out += "~0";
-            else if (c == '/')
-                out += "~1";
-            else
-                out += c;
-        }
-    }
+    for (const auto& part : path_) AppendPointerToken(out, part);
     return out;
 }
 

@@ -30,6 +30,9 @@ public:
                                   std::string typeName, std::string location) = 0;
 };
 
+// Appends one reference token to a JSON pointer ("/a" + "b/c" -> "/a/b~1c"), escaping as RFC 6901 asks.
+void AppendPointerToken(std::string& pointer, std::string_view token);
+
 class LoadContext {
 public:
     LoadContext(ContentDatabase& database, std::string file, ObjectTable* objects = nullptr)

@@ -4,13 +4,6 @@
 # Called by CTest with -DPUFFRUN=<exe> -DWORK=<scratch dir>.
 include("${CMAKE_CURRENT_LIST_DIR}/RunPuffrun.cmake")
 
-function(expect_json_equal json expected)
-  string(JSON value GET "${${json}}" ${ARGN})
-  if(NOT value STREQUAL "${expected}")
-    message(FATAL_ERROR "report ${ARGN} is '${value}', expected '${expected}':\n${${json}}")
-  endif()
-endfunction()
-
 # Level, and what a neglected body fails on first.
 set(catalogue
     "Level1|bars" "Level2|bars" "Level3|stairs" "Level4|stairs" "Level5|head" "Level6|head"

@@ -32,13 +32,6 @@ foreach(case
   endif()
 endforeach()
 
-function(expect_json_equal json expected)
-  string(JSON value GET "${${json}}" ${ARGN})
-  if(NOT value STREQUAL "${expected}")
-    message(FATAL_ERROR "report ${ARGN} is '${value}', expected '${expected}':\n${${json}}")
-  endif()
-endfunction()
-
 # An unknown id ends the run with the reason as its last line; a known one is where the run starts.
 run_puffrun(2 --headless --frames 1 --data-dir "${WORK}/data" --level NoSuchLevel)
 if(NOT last_err MATCHES "puffrun: --level NoSuchLevel: no such file.*and no level of levels/AllLevels.json has that id\n$")
