@@ -8,7 +8,8 @@
 // allocatingFrames says in how many of the 240 frames anything was allocated at all.
 // BM_DemoLevelRunningFrameWindow is the same in the window (SDL's off-screen driver, the GL
 // renderer on whatever GL the machine has, llvmpipe without a GPU): wall time per frame, the
-// driver's allocations in allocs/frame, `medianFrameMs` (the median frame's wall time),
+// driver's allocations in allocs/frame, `medianFrameMs`, `p95FrameMs` and `maxFrameMs` (frame
+// wall times), `framesOver16.7ms` (frames that miss a 60 Hz display's refresh),
 // `cpuMs/frame` (CPU time of all threads, so the rasteriser's threads count) and
 // `mainThreadMs/frame` (the game's thread alone), `coresAllowed` (the CPUs the process may run on)
 // and `coresBusy` (CPU time of all threads over wall time).
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayPlayer.h"
@@ -114,9 +116,20 @@ void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
     state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
-    // The median frame is steadier than the mean on a shared machine, where a few frames wait.
-    std::nth_element(frameSeconds.begin(), frameSeconds.begin() + frameSeconds.size() / 2, frameSeconds.end());
-    state.counters["medianFrameMs"] = frameSeconds.empty() ? 0 : 1e3 * frameSeconds[frameSeconds.size() / 2];
+    // The median frame is steadier than the mean on a shared machine, where a few frames wait;
+    // the 95th percentile, the slowest frame and the frames over a 60 Hz display's 16.7 ms say
+    // whether the rate holds rather than only averages out.
+    std::sort(frameSeconds.begin(), frameSeconds.end());
+    const auto percentileMs = [&](double fraction) {
+        if (frameSeconds.empty()) return 0.0;
+        const auto index = static_cast<size_t>(fraction * static_cast<double>(frameSeconds.size() - 1));
+        return 1e3 * frameSeconds[index];
+    };
+    state.counters["medianFrameMs"] = percentileMs(0.5);
+    state.counters["p95FrameMs"] = percentileMs(0.95);
+    state.counters["maxFrameMs"] = percentileMs(1.0);
+    state.counters["framesOver16.7ms"] = static_cast<double>(
+        frameSeconds.end() - std::upper_bound(frameSeconds.begin(), frameSeconds.end(), 1.0 / 60.0));
     // CPU time per frame of every thread, and of the game's own thread (the rest is the GL
     // driver's workers, a software rasteriser's threads).
     state.counters["cpuMs/frame"] = 1e3 * cpu / frames;
@@ -161,5 +174,60 @@ void BM_DemoLevelRunningFrameWindow(benchmark::State& state) {
     desktop.End();
 }
 BENCHMARK(BM_DemoLevelRunningFrameWindow)->Iterations(kRunningFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window as a 60 Hz display shows it: each frame may start only at the display's next
+// refresh (as a swap with vsync makes the game wait), and a frame not done by the refresh after
+// it leaves that refresh showing the old picture. 600 frames, ten seconds of running (past the
+// bars and the stairs). `missedRefreshes` counts those refreshes, `shownFps` the pictures shown per
+// second; `busyMs/frame` is the median time a frame kept the game's thread (update and drawing,
+// waits for the rasteriser included), `busyP95Ms` its 95th percentile.
+void BM_DemoLevelWindowAt60Hz(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    DemoLevel level;
+    engine::DesktopHost desktop(level.GetEngine());
+    engine::DesktopOptions options;
+    options.vsync = false;
+    std::string error;
+    if (!desktop.Open(options, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    level.Open();
+    if (!WarmUp(level, [&] { desktop.Step(kFrame); })) {
+        state.SkipWithError("the player never started running");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto refresh = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+    std::vector<double> busy;
+    busy.reserve(600);
+    uint64_t missed = 0, frames = 0;
+    const auto first = Clock::now();
+    auto nextRefresh = first + refresh;
+    for (auto _ : state) {
+        const auto begin = Clock::now();
+        desktop.Step(kFrame);
+        const auto end = Clock::now();
+        busy.push_back(std::chrono::duration<double>(end - begin).count());
+        ++frames;
+        // Late: the refreshes that passed meanwhile showed the frame before.
+        while (end > nextRefresh) {
+            ++missed;
+            nextRefresh += refresh;
+        }
+        std::this_thread::sleep_until(nextRefresh);
+        nextRefresh += refresh;
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - first).count();
+    std::sort(busy.begin(), busy.end());
+    state.counters["missedRefreshes"] = static_cast<double>(missed);
+    state.counters["shownFps"] = static_cast<double>(frames) / seconds;
+    state.counters["busyMs/frame"] = 1e3 * busy[busy.size() / 2];
+    state.counters["busyP95Ms"] = 1e3 * busy[static_cast<size_t>(0.95 * static_cast<double>(busy.size() - 1))];
+    state.counters["stillRunning"] = level.Running() ? 1 : 0;
+    level.Close();
+    desktop.End();
+}
+BENCHMARK(BM_DemoLevelWindowAt60Hz)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -84,10 +84,10 @@ bool WebHost::Open(std::string* error) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    // The renderer draws into its own frame and copies it to the canvas, which therefore needs
-    // neither depth nor multisampling (a copy into a multisampled buffer is not allowed).
+    // The renderer draws straight into the canvas, which needs depth but no stencil, and no
+    // multisampling (the desktop window has none either).
     attributes.alpha = EM_FALSE;
-    attributes.depth = EM_FALSE;
+    attributes.depth = EM_TRUE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

@@ -141,13 +141,22 @@ struct GlRenderer::Impl {
     RenderStats stats;
     GlSceneShading sceneShading;
     GLuint uiProgram = 0, lineProgram = 0;
-    // The frame being drawn, and the one drawn before it, which the window shows: the copy to the
-    // window then takes a finished frame and need not wait for the rasteriser to finish this one,
-    // so the next frame's update runs while it does. Both share one depth buffer.
+    // Frames are drawn straight into the window. A picture to read back (a screenshot, a pixel)
+    // is drawn again into this frame of our own, whose contents stay defined whatever the window
+    // system does with its buffers after a swap; it is made on the first read.
     GLuint fbo = 0, colourTexture = 0, depthBuffer = 0;
-    GLuint shownFbo = 0, shownColourTexture = 0;
-    bool shownReady = false;  // the shown frame holds a picture of the current size
     int frameWidth = 0, frameHeight = 0;
+    int windowWidth = 0, windowHeight = 0;  // the size of the last frame drawn into the window
+    bool drawnOnce = false;
+    uint64_t capturedFrame = ~uint64_t{0};  // the engine frame the captured picture shows
+#ifndef __EMSCRIPTEN__
+    // Signalled when the rasteriser has finished each of the last two frames, the older first.
+    // A frame waits for the one before the last before it draws: the frame just drawn is
+    // rasterised while the game updates and draws the next, and no more frames queue up (a
+    // software rasteriser lets them pile up to several frames of lag, then stalls for all of them
+    // at once). A browser paces its frames itself and does not allow the wait.
+    std::array<GLsync, 2> framesInFlight{};
+#endif
     std::unordered_map<uint64_t, GpuMesh> meshes;   // by Mesh::Id()
     std::unordered_map<uint64_t, GpuMesh> skinned;  // by renderer InstanceId()
     std::vector<float> interleaved;
@@ -202,38 +211,77 @@ struct GlRenderer::Impl {
 
     void EnsureFrame(int width, int height) {
         if (width == frameWidth && height == frameHeight && fbo) return;
-        DeleteFrames();
+        DeleteFrame();
         frameWidth = width;
         frameHeight = height;
         glGenRenderbuffers(1, &depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
         // Depth alone: nothing draws with a stencil, and clearing depth beside one would keep it.
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        MakeFrame(fbo, colourTexture);
-        MakeFrame(shownFbo, shownColourTexture);
-        shownReady = false;
-    }
-
-    void MakeFrame(GLuint& frame, GLuint& colour) const {
-        glGenFramebuffers(1, &frame);
-        glBindFramebuffer(GL_FRAMEBUFFER, frame);
-        glGenTextures(1, &colour);
-        glBindTexture(GL_TEXTURE_2D, colour);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenTextures(1, &colourTexture);
+        glBindTexture(GL_TEXTURE_2D, colourTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frameWidth, frameHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTexture, 0);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             throw std::runtime_error("the off-screen frame buffer is incomplete");
     }
 
-    void DeleteFrames() {
+    void DeleteFrame() {
         if (!fbo) return;
-        const GLuint frames[2] = {fbo, shownFbo}, colours[2] = {colourTexture, shownColourTexture};
-        glDeleteFramebuffers(2, frames);
-        glDeleteTextures(2, colours);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &colourTexture);
         glDeleteRenderbuffers(1, &depthBuffer);
-        fbo = shownFbo = colourTexture = shownColourTexture = depthBuffer = 0;
+        fbo = colourTexture = depthBuffer = 0;
+    }
+
+    // Waits until the frame before the last is rasterised; with `all`, the last one too.
+    void WaitForFrames(bool all) {
+#ifndef __EMSCRIPTEN__
+        for (size_t i = 0; i < (all ? framesInFlight.size() : 1); ++i) {
+            if (GLsync oldest = framesInFlight[0]) {
+                glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);  // a second at most
+                glDeleteSync(oldest);
+            }
+            framesInFlight[0] = framesInFlight[1];
+            framesInFlight[1] = nullptr;
+        }
+#else
+        (void)all;
+#endif
+    }
+
+    // A frame for the window; it starts rasterising at once, while the game goes on.
+    void Render(int width, int height) {
+        if (width <= 0 || height <= 0) {
+            stats = RenderStats{};
+            return;
+        }
+        WaitForFrames(false);
+        Draw(0, width, height);
+        windowWidth = width;
+        windowHeight = height;
+        drawnOnce = true;
+        capturedFrame = ~uint64_t{0};
+#ifndef __EMSCRIPTEN__
+        framesInFlight[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+#endif
+    }
+
+    // The picture of the current frame in our own frame buffer, to read back; false when no frame
+    // has been drawn. The same scene drawn again gives the same picture.
+    bool Capture() {
+        if (!drawnOnce) return false;
+        const uint64_t frame = engine.GetTime().FrameCount();
+        if (capturedFrame == frame && frameWidth == windowWidth && frameHeight == windowHeight) return true;
+        EnsureFrame(windowWidth, windowHeight);
+        Draw(fbo, windowWidth, windowHeight);
+        capturedFrame = frame;
+        return true;
     }
 
     static void SetupMeshLayout(GpuMesh& gpu) {
@@ -309,10 +357,15 @@ struct GlRenderer::Impl {
         const float fogStart = scene ? scene->fogStart : fallback.fogStart;
         const float fogEnd = scene ? scene->fogEnd : fallback.fogEnd;
         glUniformMatrix4fv(U(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(U(program, "uCameraPosition"), 1, glm::value_ptr(camera.GetTransform()->Position()));
-        glUniform1f(U(program, "uFogAmount"), fog ? 1.0f : 0.0f);
+        // Fog by depth along the camera's forward axis, 0 at its start and 1 at its end (all 0
+        // without fog): one plane the vertex shader evaluates.
+        const Vec3 eye = camera.GetTransform()->Position();
+        const Vec3 forward = camera.GetTransform()->Forward();
+        const float perUnit = fog ? 1.0f / std::max(fogEnd - fogStart, 0.001f) : 0.0f;
+        const Vec3 fogAxis = forward * perUnit;
+        glUniform4f(U(program, "uFogPlane"), fogAxis.x, fogAxis.y, fogAxis.z,
+                    -(glm::dot(eye, forward) + fogStart) * perUnit);
         glUniform3f(U(program, "uFogColour"), fogColour.r, fogColour.g, fogColour.b);
-        glUniform2f(U(program, "uFogRange"), fogStart, fogEnd);
         if (shading == SceneShading::AnimatedEmissive)
             glUniform1f(U(program, "uTime"), static_cast<float>(engine.GetTime().GameTime()));
         if (shading != SceneShading::Lit && shading != SceneShading::LitShadowed) return;
@@ -495,7 +548,6 @@ struct GlRenderer::Impl {
         }
         glDisable(GL_CULL_FACE);
         shadowsOn = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
 
     // The meshes the camera may see, nearest first, so the depth test turns away the hidden
@@ -639,13 +691,9 @@ struct GlRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    void Render(int width, int height) {
+    // Everything of a frame into `target` (0: the window).
+    void Draw(GLuint target, int width, int height) {
         stats = RenderStats{};
-        if (width <= 0 || height <= 0) return;
-        EnsureFrame(width, height);
-        // Draw over the older frame; the one drawn last time is the one to show.
-        std::swap(fbo, shownFbo);
-        std::swap(colourTexture, shownColourTexture);
         glDepthMask(GL_TRUE);
         auto& registry = engine.Service<RenderRegistry>();
         cameras.assign(registry.cameras.begin(), registry.cameras.end());
@@ -666,7 +714,7 @@ struct GlRenderer::Impl {
         if (sceneCamera) ShadowPass(*sceneCamera);
         // The frame is cleared after the shadow map is drawn, so that the clear and the cameras'
         // own clears come together before anything is drawn into it and fill it once.
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -701,11 +749,6 @@ struct GlRenderer::Impl {
         ReleaseUnused(meshes);
         ReleaseUnused(skinned);
         glBindVertexArray(0);
-        // Show the frame drawn last time in the window (this one, the first time at this size).
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shownReady ? shownFbo : fbo);
-        shownReady = true;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 };
@@ -773,7 +816,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &r.lineVao);
     glDeleteBuffers(1, &r.lineVbo);
     glDeleteTextures(1, &r.atlasTexture);
-    r.DeleteFrames();
+    r.WaitForFrames(true);
+    r.DeleteFrame();
 }
 
 void GlRenderer::Render(int width, int height) {
@@ -785,7 +829,7 @@ const RenderStats& GlRenderer::LastStats() const {
 }
 
 uint32_t GlRenderer::ReadPixel(int x, int y) {
-    if (!impl_->fbo) return 0;
+    if (!impl_->Capture()) return 0;
     uint8_t p[4] = {0, 0, 0, 0};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
@@ -796,7 +840,7 @@ uint32_t GlRenderer::ReadPixel(int x, int y) {
 
 bool GlRenderer::SaveScreenshot(const std::string& file, std::string* error) {
     Impl& r = *impl_;
-    if (!r.fbo) {
+    if (!r.Capture()) {
         if (error) *error = "no frame has been rendered";
         return false;
     }

@@ -12,7 +12,14 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+// Fog grows with the depth in front of the camera, scaled so that 0 is where it starts and 1
+// where it is full: the plane's value is linear in the position, so it is worked out per vertex
+// and interpolated exactly, leaving each pixel a clamp.
+uniform vec4 uFogPlane;
+out float vFog;
+#ifdef ANIMATED
+out vec2 vGround;  // the surface's world x and z, which the moving glow is drawn over
+#endif
 #ifdef LIT
 // Diffuse light is worked out per vertex: exact on flat faces, and on the rounded meshes' fine
 // facets the eye cannot tell it from light worked out per pixel, at a fraction of the cost.
@@ -28,7 +35,10 @@ out vec3 vShadowPoint;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vFog = dot(uFogPlane.xyz, world.xyz) + uFogPlane.w;
+#ifdef ANIMATED
+    vGround = world.xz;
+#endif
 #ifdef LIT
     vFacing = dot(normalize(uNormalMatrix * aNormal), -uLightDirection);
 #endif
@@ -39,12 +49,9 @@ void main() {
 })";
 
 const char* kSceneFragment = R"(#version 330 core
-in vec3 vWorld;
+in float vFog;
 uniform vec4 uColour;
-uniform vec3 uCameraPosition;
 uniform vec3 uFogColour;
-uniform vec2 uFogRange;
-uniform float uFogAmount;  // 0 without fog
 out vec4 fragColour;
 #ifdef LIT
 in float vFacing;
@@ -70,6 +77,7 @@ float Lit(float facing) {
 }
 #endif
 #ifdef ANIMATED
+in vec2 vGround;
 uniform float uEmission;
 uniform vec3 uColourA;
 uniform vec3 uColourB;
@@ -90,7 +98,7 @@ float ValueNoise(vec2 p) {
 }
 // Two octaves drifting different ways over the ground plane; the bright colour gathers in veins.
 vec3 AnimatedEmission() {
-    vec2 p = vWorld.xz * uNoiseScale;
+    vec2 p = vGround * uNoiseScale;
     float t = uTime * uNoiseSpeed;
     float n = 0.65 * ValueNoise(p + vec2(0.35 * t, t)) + 0.35 * ValueNoise(p * 2.7 + vec2(-0.8 * t, 0.45 * t) + 17.0);
     return mix(uColourA, uColourB, smoothstep(0.3, 0.78, n));
@@ -111,9 +119,7 @@ void main() {
 #endif
     vec3 colour = uColour.rgb * (uAmbient + uLightColour * diffuse);
 #endif
-    float distance = length(vWorld - uCameraPosition);
-    float f = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColour = vec4(mix(colour, uFogColour, f * uFogAmount), uColour.a);
+    fragColour = vec4(mix(colour, uFogColour, clamp(vFog, 0.0, 1.0)), uColour.a);
 })";
 
 constexpr const char* kDefines[kSceneShadingCount] = {

@@ -58,6 +58,10 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
         engine::DesktopHost desktop(*engine);
         std::string error;
         ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        // Nothing to read back before the first frame.
+        EXPECT_EQ(desktop.GetRenderer()->ReadPixel(10, 10), 0u);
+        EXPECT_FALSE(desktop.SaveScreenshot((dataDir / "early.png").string(), &error));
+        EXPECT_EQ(error, "no frame has been rendered");
         engine->Scenes().LoadScene("demo/Demo.json");
         engine::RunLimits limits;
         limits.frames = 5;
@@ -93,7 +97,7 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
         ASSERT_TRUE(desktop.SaveScreenshot(shot.string(), &error)) << error;
         EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 
-        // The window shows the frame before, but what is read back is always the frame just drawn.
+        // What is read back is the frame just drawn, never one read before.
         auto& cameras = engine->Service<engine::RenderRegistry>().cameras;
         ASSERT_FALSE(cameras.empty());
         for (const engine::Rgba clear : {engine::Rgba{1, 0, 0, 1}, engine::Rgba{0, 1, 0, 1}}) {
