@@ -13,6 +13,7 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/LoadContext.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
 namespace engine {
@@ -87,21 +88,23 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
     return std::make_shared<AudioClip>(channels, rate, std::move(samples));
 }
 
+// Checks the stream's headers and measures it; the samples are decoded on first use.
 std::shared_ptr<AudioClip> DecodeVorbis(std::span<const uint8_t> bytes, std::string* error) {
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded) {
+    int failure = 0;
+    stb_vorbis* stream = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
+    if (!stream) {
         if (error) *error = "not an Ogg Vorbis stream we can decode";
         return nullptr;
     }
-    std::vector<int16_t> samples(decoded, decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
-    std::free(decoded);
-    if (channels < 1 || channels > 2) {
-        if (error) *error = std::to_string(channels) + " channels (1 or 2 are played)";
+    const stb_vorbis_info info = stb_vorbis_get_info(stream);
+    const auto frames = static_cast<int64_t>(stb_vorbis_stream_length_in_samples(stream));
+    stb_vorbis_close(stream);
+    if (info.channels < 1 || info.channels > 2) {
+        if (error) *error = std::to_string(info.channels) + " channels (1 or 2 are played)";
         return nullptr;
     }
-    return std::make_shared<AudioClip>(channels, rate, std::move(samples));
+    return std::make_shared<AudioClip>(info.channels, static_cast<int>(info.sample_rate), frames,
+                                       std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 // Decoded clips by full path; weak, so a clip nobody holds is decoded again next time.
@@ -114,7 +117,37 @@ const bool cacheReset = ProcessState::OnReset([] { Cache().clear(); });
 }  // namespace
 
 AudioClip::AudioClip(int channels, int sampleRate, std::vector<int16_t> samples)
-    : channels_(std::clamp(channels, 1, 2)), sampleRate_(std::max(sampleRate, 1)), samples_(std::move(samples)) {}
+    : channels_(std::clamp(channels, 1, 2)),
+      sampleRate_(std::max(sampleRate, 1)),
+      frames_(static_cast<int64_t>(samples.size()) / channels_),
+      samples_(std::move(samples)) {
+    samples_.resize(static_cast<size_t>(frames_ * channels_));
+}
+
+AudioClip::AudioClip(int channels, int sampleRate, int64_t frames, std::vector<uint8_t> vorbis)
+    : channels_(std::clamp(channels, 1, 2)),
+      sampleRate_(std::max(sampleRate, 1)),
+      frames_(std::max<int64_t>(frames, 0)),
+      vorbis_(std::move(vorbis)) {}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (vorbis_.empty()) return samples_;
+    int channels = 0, rate = 0;
+    short* decoded = nullptr;
+    const int frames = stb_vorbis_decode_memory(vorbis_.data(), static_cast<int>(vorbis_.size()), &channels, &rate, &decoded);
+    const size_t wanted = static_cast<size_t>(frames_ * channels_);
+    if (frames < 0 || !decoded || channels != channels_) {
+        Log::Error("Cannot decode the sound " + Path() + "; it plays as silence");
+        samples_.assign(wanted, 0);
+    } else {
+        // As long as the header said, whatever a damaged last page holds.
+        samples_.assign(decoded, decoded + std::min(wanted, static_cast<size_t>(frames) * static_cast<size_t>(channels)));
+        samples_.resize(wanted, 0);
+    }
+    std::free(decoded);
+    std::vector<uint8_t>().swap(vorbis_);
+    return samples_;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string* error) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(bytes, error);

@@ -1,7 +1,10 @@
 #pragma once
 // A sound in memory: 16-bit samples, interleaved when it has two channels. Content names a clip by
-// the path of its file (WAV or Ogg Vorbis), "sounds/Click.wav"; each file is decoded once and shared
-// for as long as something holds it.
+// the path of its file (WAV or Ogg Vorbis), "sounds/Click.wav"; each file is read once and shared
+// for as long as something holds it. An Ogg Vorbis stream is checked and measured when read but
+// decoded only when its samples are first asked for (when it first sounds), since decoding a
+// piece of music takes longer than starting the rest of the game, and a run without an audio
+// device never needs it.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,13 +19,16 @@ namespace engine {
 class AudioClip : public Asset {
 public:
     AudioClip(int channels, int sampleRate, std::vector<int16_t> samples);
+    // An Ogg Vorbis stream whose header holds `frames` sample frames, kept compressed until used.
+    AudioClip(int channels, int sampleRate, int64_t frames, std::vector<uint8_t> vorbis);
 
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
     // Sample frames (one sample per channel each).
-    int64_t Frames() const { return static_cast<int64_t>(samples_.size()) / channels_; }
+    int64_t Frames() const { return frames_; }
     double Length() const { return static_cast<double>(Frames()) / sampleRate_; }
-    const std::vector<int16_t>& Samples() const { return samples_; }
+    // Frames() x Channels() samples; a compressed stream is decoded the first time.
+    const std::vector<int16_t>& Samples() const;
 
     // Decodes a WAV (PCM of 8, 16, 24 or 32 bits, or 32-bit float) or an Ogg Vorbis file of one or
     // two channels. Null with the reason in `error` for anything else.
@@ -34,7 +40,9 @@ public:
 private:
     int channels_;
     int sampleRate_;
-    std::vector<int16_t> samples_;
+    int64_t frames_;
+    mutable std::vector<int16_t> samples_;
+    mutable std::vector<uint8_t> vorbis_;  // the stream still to decode; empty once decoded
 };
 
 // Clip fields read a content path to a sound file.

@@ -1,6 +1,9 @@
 // Decoding clips from WAV and Ogg Vorbis files, and reading them from content.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -132,6 +135,19 @@ TEST_F(AudioClipContentTest, ClipsAreDecodedOnceAndSharedByPath) {
     auto music = AudioClip::Load(engine->Content(), std::string(PUFFRUN_CONTENT_DIR) + "/sounds/Music1.ogg");
     EXPECT_EQ(music->Channels(), 2);
     EXPECT_NEAR(music->Length(), 16, 0.01);
+    // Measured from its header when read, decoded when first asked for: a sample per frame and channel.
+    const std::vector<int16_t>& samples = music->Samples();
+    EXPECT_EQ(samples.size(), static_cast<size_t>(music->Frames() * 2));
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](int16_t s) { return std::abs(s) > 1000; }));
+
+    // A stream cut short keeps the length it says and the samples to fill it.
+    std::ifstream in(std::string(PUFFRUN_CONTENT_DIR) + "/sounds/Music1.ogg", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() * 6 / 10);
+    std::string error;
+    auto cut = AudioClip::Decode(bytes, &error);
+    ASSERT_TRUE(cut) << error;
+    EXPECT_EQ(cut->Samples().size(), static_cast<size_t>(cut->Frames() * cut->Channels()));
 }
 
 TEST_F(AudioClipContentTest, ABadClipStopsTheFileWithWhereAndWhy) {
