@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/fx/FxTypes.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiTypes.h"
-#include "engine/fx/FxTypes.h"
 #include "tests/support/EngineFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -107,6 +108,19 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
             EXPECT_EQ(sky.r, static_cast<int>(clear.r * 255));
             EXPECT_EQ(sky.g, static_cast<int>(clear.g * 255));
         }
+
+        // Fog goes by depth in front of the camera: red fog from 20 units on.
+        auto& settings = engine->Service<engine::RenderRegistry>().settings;
+        ASSERT_FALSE(settings.empty());
+        settings.front()->fogColour = engine::Rgba{1, 0, 0, 1};
+        settings.front()->fogStart = 20;
+        settings.front()->fogEnd = 20.5f;
+        desktop.Step(1.0 / 60.0);
+        const Colour nearGround = Unpack(renderer.ReadPixel(40, 360)),
+                     farGround = Unpack(renderer.ReadPixel(40, 610));
+        EXPECT_GT(nearGround.g, nearGround.r + 30);
+        EXPECT_EQ(farGround.r, 255);
+        EXPECT_LT(farGround.g, 10);
         desktop.End();
     }
     // The host ended the run as a phone does: paused, then shut down.
