@@ -25,8 +25,8 @@ public:
     // `width` x `height` pixels.
     virtual void Render(int width, int height) = 0;
     virtual const RenderStats& LastStats() const = 0;
-    // Writes the picture of the current frame, at the size last rendered, as a PNG; false (with
-    // the reason in `error`) on failure or before the first frame.
+    // Writes the picture of the last rendered frame as a PNG; false (with the reason in `error`) on
+    // failure or before the first frame.
     virtual bool SaveScreenshot(const std::string& file, std::string* error) = 0;
     // Reads one pixel of that picture (x from the left, y from the bottom) as 0xRRGGBBAA; 0 before
     // the first frame.

@@ -146,9 +146,8 @@ struct GlRenderer::Impl {
     // system does with its buffers after a swap; it is made on the first read.
     GLuint fbo = 0, colourTexture = 0, depthBuffer = 0;
     int frameWidth = 0, frameHeight = 0;
-    int windowWidth = 0, windowHeight = 0;  // the size of the last frame drawn into the window
-    bool drawnOnce = false;
-    uint64_t capturedFrame = ~uint64_t{0};  // the engine frame the captured picture shows
+    int windowWidth = 0, windowHeight = 0;  // the last frame drawn into the window (0: none yet)
+    bool captured = false;                  // the frame buffer holds the picture of that frame
 #ifndef __EMSCRIPTEN__
     // Signalled when the rasteriser has finished each of the last two frames, the older first.
     // A frame waits for the one before the last before it draws: the frame just drawn is
@@ -264,23 +263,22 @@ struct GlRenderer::Impl {
         Draw(0, width, height);
         windowWidth = width;
         windowHeight = height;
-        drawnOnce = true;
-        capturedFrame = ~uint64_t{0};
+        captured = false;
 #ifndef __EMSCRIPTEN__
         framesInFlight[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
         glFlush();
 #endif
     }
 
-    // The picture of the current frame in our own frame buffer, to read back; false when no frame
-    // has been drawn. The same scene drawn again gives the same picture.
+    // The picture of the last frame drawn into the window, in our own frame buffer to read back;
+    // false when no frame has been drawn. The scene drawn again before it changes gives the same
+    // picture; it is drawn once however many reads follow.
     bool Capture() {
-        if (!drawnOnce) return false;
-        const uint64_t frame = engine.GetTime().FrameCount();
-        if (capturedFrame == frame && frameWidth == windowWidth && frameHeight == windowHeight) return true;
+        if (windowWidth == 0) return false;
+        if (captured) return true;
         EnsureFrame(windowWidth, windowHeight);
         Draw(fbo, windowWidth, windowHeight);
-        capturedFrame = frame;
+        captured = true;
         return true;
     }
 
