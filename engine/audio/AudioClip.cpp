@@ -134,14 +134,16 @@ const std::vector<int16_t>& AudioClip::Samples() const {
     if (vorbis_.empty()) return samples_;
     int channels = 0, rate = 0;
     short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_memory(vorbis_.data(), static_cast<int>(vorbis_.size()), &channels, &rate, &decoded);
+    const int frames =
+        stb_vorbis_decode_memory(vorbis_.data(), static_cast<int>(vorbis_.size()), &channels, &rate, &decoded);
     const size_t wanted = static_cast<size_t>(frames_ * channels_);
     if (frames < 0 || !decoded || channels != channels_) {
         Log::Error("Cannot decode the sound " + Path() + "; it plays as silence");
         samples_.assign(wanted, 0);
     } else {
         // As long as the header said, whatever a damaged last page holds.
-        samples_.assign(decoded, decoded + std::min(wanted, static_cast<size_t>(frames) * static_cast<size_t>(channels)));
+        const size_t got = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+        samples_.assign(decoded, decoded + std::min(wanted, got));
         samples_.resize(wanted, 0);
     }
     std::free(decoded);
