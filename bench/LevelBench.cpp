@@ -92,6 +92,12 @@ bool WarmUp(DemoLevel& level, StepFrame step) {
     return true;
 }
 
+// The value at `fraction` (0 the least, 1 the most) of sorted frame times, in milliseconds.
+double PercentileMs(const std::vector<double>& sortedSeconds, double fraction) {
+    if (sortedSeconds.empty()) return 0;
+    return 1e3 * sortedSeconds[static_cast<size_t>(fraction * static_cast<double>(sortedSeconds.size() - 1))];
+}
+
 template <class StepFrame>
 void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
     std::vector<double> frameSeconds;
@@ -120,14 +126,9 @@ void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
     // the 95th percentile, the slowest frame and the frames over a 60 Hz display's 16.7 ms say
     // whether the rate holds rather than only averages out.
     std::sort(frameSeconds.begin(), frameSeconds.end());
-    const auto percentileMs = [&](double fraction) {
-        if (frameSeconds.empty()) return 0.0;
-        const auto index = static_cast<size_t>(fraction * static_cast<double>(frameSeconds.size() - 1));
-        return 1e3 * frameSeconds[index];
-    };
-    state.counters["medianFrameMs"] = percentileMs(0.5);
-    state.counters["p95FrameMs"] = percentileMs(0.95);
-    state.counters["maxFrameMs"] = percentileMs(1.0);
+    state.counters["medianFrameMs"] = PercentileMs(frameSeconds, 0.5);
+    state.counters["p95FrameMs"] = PercentileMs(frameSeconds, 0.95);
+    state.counters["maxFrameMs"] = PercentileMs(frameSeconds, 1.0);
     state.counters["framesOver16.7ms"] = static_cast<double>(
         frameSeconds.end() - std::upper_bound(frameSeconds.begin(), frameSeconds.end(), 1.0 / 60.0));
     // CPU time per frame of every thread, and of the game's own thread (the rest is the GL
@@ -153,7 +154,10 @@ void BM_DemoLevelRunningFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoLevelRunningFrame)->Iterations(kRunningFrames)->Unit(benchmark::kMicrosecond);
 
-void BM_DemoLevelRunningFrameWindow(benchmark::State& state) {
+// The demo level in an off-screen window without vsync, from a second into the run: `measure`
+// gets the level and a function that steps one frame.
+template <class Measure>
+void InWindowWhileRunning(benchmark::State& state, Measure measure) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     DemoLevel level;
     engine::DesktopHost desktop(level.GetEngine());
@@ -164,14 +168,19 @@ void BM_DemoLevelRunningFrameWindow(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const auto step = [&] { desktop.Step(kFrame); };
     level.Open();
-    if (!WarmUp(level, [&] { desktop.Step(kFrame); })) {
+    if (!WarmUp(level, step)) {
         state.SkipWithError("the player never started running");
         return;
     }
-    RunningFrames(state, level, [&] { desktop.Step(kFrame); });
+    measure(level, step);
     level.Close();
     desktop.End();
+}
+
+void BM_DemoLevelRunningFrameWindow(benchmark::State& state) {
+    InWindowWhileRunning(state, [&](DemoLevel& level, auto step) { RunningFrames(state, level, step); });
 }
 BENCHMARK(BM_DemoLevelRunningFrameWindow)->Iterations(kRunningFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -182,51 +191,36 @@ BENCHMARK(BM_DemoLevelRunningFrameWindow)->Iterations(kRunningFrames)->Unit(benc
 // second; `busyMs/frame` is the median time a frame kept the game's thread (update and drawing,
 // waits for the rasteriser included), `busyP95Ms` its 95th percentile.
 void BM_DemoLevelWindowAt60Hz(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    DemoLevel level;
-    engine::DesktopHost desktop(level.GetEngine());
-    engine::DesktopOptions options;
-    options.vsync = false;
-    std::string error;
-    if (!desktop.Open(options, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    level.Open();
-    if (!WarmUp(level, [&] { desktop.Step(kFrame); })) {
-        state.SkipWithError("the player never started running");
-        return;
-    }
-    using Clock = std::chrono::steady_clock;
-    const auto refresh = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
-    std::vector<double> busy;
-    busy.reserve(600);
-    uint64_t missed = 0, frames = 0;
-    const auto first = Clock::now();
-    auto nextRefresh = first + refresh;
-    for (auto _ : state) {
-        const auto begin = Clock::now();
-        desktop.Step(kFrame);
-        const auto end = Clock::now();
-        busy.push_back(std::chrono::duration<double>(end - begin).count());
-        ++frames;
-        // Late: the refreshes that passed meanwhile showed the frame before.
-        while (end > nextRefresh) {
-            ++missed;
+    InWindowWhileRunning(state, [&](DemoLevel& level, auto step) {
+        using Clock = std::chrono::steady_clock;
+        const auto refresh = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
+        std::vector<double> busy;
+        busy.reserve(600);
+        uint64_t missed = 0, frames = 0;
+        const auto first = Clock::now();
+        auto nextRefresh = first + refresh;
+        for (auto _ : state) {
+            const auto begin = Clock::now();
+            step();
+            const auto end = Clock::now();
+            busy.push_back(std::chrono::duration<double>(end - begin).count());
+            ++frames;
+            // Late: the refreshes that passed meanwhile showed the frame before.
+            while (end > nextRefresh) {
+                ++missed;
+                nextRefresh += refresh;
+            }
+            std::this_thread::sleep_until(nextRefresh);
             nextRefresh += refresh;
         }
-        std::this_thread::sleep_until(nextRefresh);
-        nextRefresh += refresh;
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - first).count();
-    std::sort(busy.begin(), busy.end());
-    state.counters["missedRefreshes"] = static_cast<double>(missed);
-    state.counters["shownFps"] = static_cast<double>(frames) / seconds;
-    state.counters["busyMs/frame"] = 1e3 * busy[busy.size() / 2];
-    state.counters["busyP95Ms"] = 1e3 * busy[static_cast<size_t>(0.95 * static_cast<double>(busy.size() - 1))];
-    state.counters["stillRunning"] = level.Running() ? 1 : 0;
-    level.Close();
-    desktop.End();
+        const double seconds = std::chrono::duration<double>(Clock::now() - first).count();
+        std::sort(busy.begin(), busy.end());
+        state.counters["missedRefreshes"] = static_cast<double>(missed);
+        state.counters["shownFps"] = static_cast<double>(frames) / seconds;
+        state.counters["busyMs/frame"] = PercentileMs(busy, 0.5);
+        state.counters["busyP95Ms"] = PercentileMs(busy, 0.95);
+        state.counters["stillRunning"] = level.Running() ? 1 : 0;
+    });
 }
 BENCHMARK(BM_DemoLevelWindowAt60Hz)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
