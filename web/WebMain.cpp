@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/levels/LevelSystem.h"
+#include "gameplay/road/PlayerRoadFollower.h"
 #include "flow/states/GameStateSystem.h"
 #include "framework/Tolvar.h"
 #include "ui/tutorials/IHandTutorial.h"
@@ -93,12 +94,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* PuffRunGameState() {
     using TolvarGames::Core::Tolvar;
     using namespace TolvarGames::Windows;
     static std::string text;
-    nlohmann::json state = {{"state", nullptr}, {"level", nullptr}, {"cover", "gone"}, {"hand", false}};
+    nlohmann::json state = {
+        {"state", nullptr}, {"level", nullptr}, {"cover", "gone"}, {"hand", false}, {"runner", nullptr}};
     if (auto* states = Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>())
         if (!states->GameStateHistory().empty())
             state["state"] = TolvarGames::Utilities::StringExtentions::GetLastType(states->GameStateHistory().back());
     if (auto* levels = Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>())
         state["level"] = levels->CurrentLevelNumber();
+    // Where the physical runner is, so that a test sees it move and not only the state change.
+    if (auto* follower = engine::FindFirstObjectOfType<TolvarGames::GamePlay::Road::PlayerRoadFollower>())
+        if (engine::Transform* body = follower->PhysicalCharacter()) {
+            const engine::Vec3 at = body->Position();
+            state["runner"] = {at.x, at.y, at.z};
+        }
     if (auto* windows = Tolvar::FindSystem<WindowSystem>()) {
         if (auto* cover = windows->Get<LoadingWindow>()) {
             if (cover->IsAppearing() || cover->IsDisappearing())

@@ -1,7 +1,7 @@
 // The web build in a real browser: headless Chromium (WebGL 2 on SwiftShader) opens the page served
 // on localhost, driven over the DevTools protocol on a pipe. Checks that the first frame comes, the
-// loading cover fades onto level 1 and its hand tutorial, a touch drag reaches the game and starts
-// play with its sound, the console shows no error, the screenshot shows the game rather
+// loading cover fades onto level 1 and its hand tutorial, one touch drag reaches the game and starts
+// play, its sound and the runner, the console shows no error, the screenshot shows the game rather
 // than a blank canvas, and saved data comes back after a reload. Prints the figures it measured.
 //   node web/browser-test.mjs [BUILD_DIR] [OUT_DIR]
 import { spawn } from "node:child_process";
@@ -166,6 +166,13 @@ try {
     return state.state === "GamePlayingState" ? state : null;
   }).catch(() => null);
   check("the touch starts play", playing !== null, playing ? `level ${playing.level}` : "still waiting");
+  // That one drag, the player's first gesture, also starts the runner: it is on its way, not standing.
+  const startAt = ready.runner;
+  await sleep(2000);
+  const runAt = (await gameState()).runner;
+  const moved = startAt && runAt ? Math.hypot(runAt[0] - startAt[0], runAt[2] - startAt[2]) : 0;
+  check("the one touch drag starts the runner", moved > 1,
+        startAt && runAt ? `${moved.toFixed(2)} m from where it stood` : "no runner on the page");
   // The touch asks the audio context to resume; the browser answers in its own time.
   const sound = await waitFor("the sound to run", 10, async () => ((await soundState()) === "running" ? "running" : null))
     .catch(soundState);

@@ -108,6 +108,24 @@ Graphic* EventSystem::Raycast(const Vec2& screen) {
     return nullptr;
 }
 
+bool EventSystem::PassPressBelow(PointerEventData& data, const SceneObject& holder) {
+    Collect();
+    Graphic* hit = nullptr;
+    for (auto it = candidates_.rbegin(); it != candidates_.rend() && !hit; ++it) {
+        const SceneObject* object = it->graphic->GetSceneObject();
+        if (object == &holder || object->IsDescendantOf(&holder)) continue;
+        if (it->graphic->ContainsScreenPoint(*it->canvas, data.pressPosition)) hit = it->graphic;
+    }
+    SceneObject* target = hit ? hit->GetSceneObject() : nullptr;
+    SceneObject* press = FindHandler<IPointerDownHandler>(target);
+    data.pointerCurrent = target;
+    data.pointerDrag = FindHandler<IDragHandler>(target);
+    data.pointerPress = press;
+    data.eligibleForClick = false;
+    Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    return press || data.pointerDrag;
+}
+
 EventSystem::PointerState& EventSystem::State(int pointerId) {
     for (PointerState& state : pointers_)
         if (state.data.pointerId == pointerId) return state;
@@ -139,8 +157,9 @@ void EventSystem::Process(const PointerEvent& event) {
             data.pointerCurrent = target;
             SceneObject* press = FindHandler<IPointerDownHandler>(target);
             data.pointerDrag = FindHandler<IDragHandler>(target);
-            Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
             data.pointerPress = press ? press : FindHandler<IPointerClickHandler>(target);
+            // Set before the handler runs, which may pass the press on (PassPressBelow).
+            Send<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
             break;
         }
         case PointerEvent::Kind::Move: {

@@ -13,6 +13,8 @@
 //   Up    pointer up to the press; click when the release hits the same element as the press; end
 //         drag when dragging.
 // Every event's delta is the change since the previous event of that pointer (zero at the press).
+// A pointer-down handler may pass its press on to what lies beneath it (PassPressBelow): a hint
+// that goes away on touch hands the same touch, and the drag that follows, to the surface under it.
 // Lives as Engine::Service<EventSystem>(); the first enabled canvas makes it.
 #include <vector>
 
@@ -37,6 +39,11 @@ public:
     Graphic* Raycast(const Vec2& screen);
     // Handles one pointer event now (the frame hook calls this for each of the frame's events).
     void Process(const PointerEvent& event);
+    // Called from a pointer-down handler on `holder`: the press and the drag that follows go to the
+    // top-most graphic under the press that is not `holder` or below it, which is sent pointer down
+    // now. The press was not meant for that element, so its release is no click. Returns whether
+    // something took it.
+    bool PassPressBelow(PointerEventData& data, const SceneObject& holder);
     // Whether a pointer is down and over which object it was pressed.
     const PointerEventData* Pointer(int pointerId) const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/pool/ObjectPools.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "flow/states/GameStateSystem.h"
 #include "framework/Tolvar.h"
@@ -62,12 +63,16 @@ engine::Routine BaseHandTutorial::StartLoop(bool isFirst, bool delay) {
     PlayTutorialAnimation(isFirst);
 }
 
-void BaseHandTutorial::OnPointerDown(engine::PointerEventData&) {
+void BaseHandTutorial::OnPointerDown(engine::PointerEventData& data) {
     if (!IsVisible() || IsDisappearing()) return;
     StopAllRoutines();
     StopHandTweens();
     Disappear(std::nullopt, std::nullopt, false);
     if (auto* states = Core::Tolvar::GetSystem<GameStates::GameStateSystem>()) states->StartGame();
+    // The touch that takes the hint away is the player's first move too: the surface under the
+    // tutorial (on the road, the game's input surface) gets it and the drag that follows.
+    if (auto* events = engine::Engine::Current().FindService<engine::EventSystem>())
+        events->PassPressBelow(data, *GetSceneObject());
 }
 
 }  // namespace TolvarGames::Windows::Tutorial

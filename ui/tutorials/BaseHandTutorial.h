@@ -6,7 +6,8 @@
 //
 // Only a touch while it is visible counts: one during its appearing, or once it is going, does
 // nothing. The touch lands on any graphic of the tutorial, normally a full-area touch surface on
-// its root.
+// its root, and is then passed on to what lies under the tutorial, so that the touch that starts
+// the game also steers.
 #include "engine/content/Fields.h"
 #include "engine/pool/IPoolable.h"
 #include "engine/tween/Ease.h"

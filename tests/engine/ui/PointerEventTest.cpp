@@ -149,6 +149,51 @@ TEST_F(PointerEventTest, NotificationsGoToTheNearestAncestorWithAHandler) {
     EXPECT_EQ(frontProbe->Names(), (Strings{"down", "up", "click"}));
 }
 
+// A hint that goes away on touch: it takes the press, then passes it on to what lies beneath it.
+class PassesPressBelow : public engine::Component, public engine::IPointerDownHandler {
+public:
+    void OnPointerDown(engine::PointerEventData& data) override {
+        passed = engine::Engine::Current().Service<engine::EventSystem>().PassPressBelow(data, *GetSceneObject());
+    }
+    bool passed = false;
+};
+
+TEST_F(PointerEventTest, APassedPressAndItsDragGoToTheElementBeneathWithoutAClick) {
+    // Front's own child covers the press point too: it belongs to the one passing, so it is skipped.
+    MakeGraphic("FrontChild", front->GetSceneObject(), Vec2(0, 0), Vec2(100, 100));
+    frontProbe->SetEnabled(false);
+    auto* passer = front->GetSceneObject()->AddComponent<PassesPressBelow>();
+    struct Case {
+        const char* name;
+        bool drag;
+        Strings heard;
+    } cases[] = {
+        {"tap", false, {"down", "up"}},
+        {"swipe", true, {"down", "begin", "drag", "drag", "up", "end"}},
+    };
+    for (const auto& c : cases) {
+        backProbe->calls.clear();
+        Down(overlap);
+        Frame();
+        if (c.drag) {
+            Move(overlap + Vec2(15, 0));
+            Move(overlap + Vec2(30, 0));
+        }
+        Up(c.drag ? overlap + Vec2(30, 0) : overlap);
+        Frame();
+        EXPECT_TRUE(passer->passed) << c.name;
+        EXPECT_EQ(backProbe->Names(), c.heard) << c.name;
+    }
+    // Nothing beneath: the press stays with no one and nothing breaks.
+    backProbe->calls.clear();
+    passer->passed = true;
+    Down(Vec2(680, 960));  // on Front only
+    Up(Vec2(680, 960));
+    Frame();
+    EXPECT_FALSE(passer->passed);
+    EXPECT_TRUE(backProbe->calls.empty());
+}
+
 class ControlsTest : public uitest::UiTest {
 protected:
     void SetUp() override {
