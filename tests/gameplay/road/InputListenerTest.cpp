@@ -1,6 +1,7 @@
 // Touch input through the real UI pointer path: the host's pointer events, the event system, a
 // full-screen non-drawing surface with the input listener, and the InputEvents it sends.
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/road/InputListener.h"
@@ -70,6 +71,32 @@ TEST_F(InputListenerTest, ADragOnTheSurfaceSteersTheBaseCharacter) {
     // Begin drag and drag both carry the 50 pixels; the 400 upwards do nothing.
     EXPECT_EQ(sent, 100);
     EXPECT_NEAR(Sideways(player, part), 0.7f, 1e-4f);
+}
+
+TEST_F(InputListenerTest, DragsAreMeasuredInTheCanvasReferencePixels) {
+    // The same share of the screen's width steers the same on any screen: the reference is 1080
+    // wide, so a 540-px screen doubles each pixel and a 2160-px one halves it. No scaler: unchanged.
+    auto* canvas = engine::FindFirstObjectOfType<engine::Canvas>();
+    struct Case {
+        int width, height;
+        bool scaler;
+        float sent;  // for a 10% drag of the width
+    } cases[] = {{1080, 1920, true, 108}, {540, 960, true, 108}, {2160, 3840, true, 108}, {540, 960, false, 54}};
+    auto* scaler = canvas->GetSceneObject()->AddComponent<engine::CanvasScaler>();
+    for (const auto& c : cases) {
+        scaler->SetEnabled(c.scaler);
+        engine->GetApplication().SetScreenSize(c.width, c.height);
+        log.deltas.clear();
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+        Send(PointerEvent::Kind::Down, Vec2(w * 0.4f, h * 0.5f));
+        Frame();
+        Send(PointerEvent::Kind::Move, Vec2(w * 0.5f, h * 0.5f));
+        Frame();
+        ASSERT_EQ(log.deltas.size(), 3u) << c.width;  // down, begin drag, drag
+        EXPECT_NEAR(log.deltas[2].x, c.sent, 1e-3f) << c.width << (c.scaler ? "" : " without scaler");
+        Send(PointerEvent::Kind::Up, Vec2(w * 0.5f, h * 0.5f));
+        Frame();
+    }
 }
 
 }  // namespace
