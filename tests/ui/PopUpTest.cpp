@@ -84,7 +84,7 @@ TEST_F(PopUpTest, OpensUnderTheSafeAreaAndGrowsItsContentsWithAnOvershoot) {
     });
     EXPECT_GT(largest, 1.02f) << "out-back goes past full size before settling";
     EXPECT_FLOAT_EQ(contents->LocalScale().x, 1.0f);
-    EXPECT_NEAR(frames * engine->GetTime().DeltaTime(), SettingsPopUp::kGrowDuration, 0.1);
+    EXPECT_NEAR(frames * engine->GetTime().UnscaledDeltaTime(), SettingsPopUp::kGrowDuration, 0.1);
     EXPECT_TRUE(popUp->CanvasGroup()->blocksRaycasts);
 }
 
@@ -125,6 +125,35 @@ TEST_F(PopUpTest, TogglesShowTheSwitchesChangedWhileClosedAndFlipThem) {
     }
     EXPECT_TRUE(second->IsVisible()) << "taps on the panel do not reach the background";
     EXPECT_TRUE(Errors().empty());
+}
+
+// Nothing runs on under the settings: game time stands still while they are open (their own grow
+// runs in real time), and whatever scale the game had comes back when they go, by the close button,
+// the background, or their destruction.
+TEST_F(PopUpTest, SettingsStopGameTimeWhileOpenAndGiveItBack) {
+    engine::Time& time = engine->GetTime();
+    struct Case {
+        const char* how;
+        std::function<void(SettingsPopUp&)> close;
+    } cases[] = {
+        {"close button", [&](SettingsPopUp& p) { Tap(*p.closeButton->GetComponent<engine::RectTransform>()); }},
+        {"background", [&](SettingsPopUp& p) { TapBackground(p); }},
+        {"destroyed", [&](SettingsPopUp& p) { engine::Destroy(p.GetSceneObject()); }},
+    };
+    for (const Case& c : cases) {
+        time.SetTimeScale(0.75f);
+        SettingsPopUp* popUp = Open();
+        ASSERT_NE(popUp, nullptr) << c.how;
+        EXPECT_TRUE(popUp->IsVisible()) << c.how << ": it grows while game time stands still";
+        EXPECT_EQ(time.TimeScale(), 0.0f) << c.how;
+        ASSERT_TRUE(popUp->closeButton) << "the settings have a close button";
+        engine::Ref<engine::SceneObject> object(popUp->GetSceneObject());
+        c.close(*popUp);
+        FramesUntil([&] { return !object; });
+        EXPECT_FALSE(object) << c.how;
+        EXPECT_EQ(time.TimeScale(), 0.75f) << c.how;
+    }
+    time.SetTimeScale(1);
 }
 
 TEST_F(PopUpTest, TwoBackgroundTapsCloseOnceAndDestroyOnce) {

@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "framework/Tolvar.h"
+#include "framework/app/TimeScaleSystem.h"
 
 namespace TolvarGames::Windows::PopUp {
 
@@ -25,6 +28,26 @@ engine::Button* BasePopUp::backgroundButton() {
 
 void BasePopUp::Initialize() {
     if (engine::Button* button = backgroundButton()) button->onClick.AddListener([this] { OnBackgroundTap(); });
+    if (engine::Button* button = closeButton.Get(); button && button != backgroundButton())
+        button->onClick.AddListener([this] { OnBackgroundTap(); });
+}
+
+void BasePopUp::OnPreAppear() {
+    if (!pausesGame || IsPausingGame()) return;
+    scaleBeforePause_ = engine::Time::Get().TimeScale();
+    if (auto* scales = Core::Tolvar::GetSystem<App::TimeScaleSystem>()) scales->SetTimeScale(0);
+}
+
+void BasePopUp::ResumeGameTime() {
+    if (!IsPausingGame()) return;
+    const float scale = *scaleBeforePause_;
+    scaleBeforePause_.reset();
+    if (auto* scales = Core::Tolvar::GetSystem<App::TimeScaleSystem>()) scales->SetTimeScale(scale);
+}
+
+void BasePopUp::OnDestroy() {
+    ResumeGameTime();
+    BaseWindow::OnDestroy();
 }
 
 void BasePopUp::OnBackgroundTap() {
@@ -32,6 +55,7 @@ void BasePopUp::OnBackgroundTap() {
 }
 
 void BasePopUp::OnDisappearingComplete() {
+    ResumeGameTime();
     if (!destroyRoutine.IsRunning()) destroyRoutine = StartRoutine(DestroyAtEndOfFrame());
 }
 

@@ -85,7 +85,7 @@ engine::Routine SettingsPopUp::AppearProgress() {
     engine::Transform* contents = ContentsTransform(contentsRectTransform());
     if (!contents) co_return;
     engine::TweenHandle grow =
-        engine::TransformTweens::ScaleTo(*contents, 1.0f, kGrowDuration).SetEase(engine::Ease::OutBack);
+        engine::TransformTweens::ScaleTo(*contents, 1.0f, kGrowDuration).SetEase(engine::Ease::OutBack).SetUnscaledTime();
     // A tween killed before its end (its panel destroyed) ends the wait as well.
     while (grow.IsActive()) co_await engine::NextFrame{};
 }

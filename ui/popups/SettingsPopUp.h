@@ -1,8 +1,9 @@
 #pragma once
 // The settings: toggles for vibration, sound and music, and the privacy-policy button. The toggles
 // start from the switches before their listeners are attached; a change flips the system's switch
-// (it does not copy the toggle's value). The contents grow in over 0.3 s; there is no going-away
-// animation, so the pop-up vanishes a frame after its background is tapped.
+// (it does not copy the toggle's value). The contents grow in over 0.3 s of real time (the pop-up
+// may hold game time stopped); there is no going-away animation, so the pop-up vanishes a frame
+// after its background or close button is tapped.
 //   {"type": "TolvarGames.Windows.PopUp.SettingsPopUp", "fields": {"vibrationToggle": "Vibration",
 //    "soundToggle": "Sound", "musicToggle": "Music", "privacyPolicyButton": "Privacy"}}
 #include "engine/ui/Button.h"
@@ -22,7 +23,7 @@ public:
     void OpenPrivacyPolicy() {}
 
     static void DeclareFields(engine::FieldSet<SettingsPopUp>& fields) {
-        DeclareWindowFields(fields);
+        DeclarePopUpFields(fields);
         fields.Optional("vibrationToggle", &SettingsPopUp::vibrationToggle)
             .Optional("soundToggle", &SettingsPopUp::soundToggle)
             .Optional("musicToggle", &SettingsPopUp::musicToggle)
