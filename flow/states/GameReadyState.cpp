@@ -1,5 +1,6 @@
 #include "flow/states/GameReadyState.h"
 
+#include "flow/states/GameStateScreensLocator.h"
 #include "flow/states/SharedRoutineScheduler.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/GameStateEvents.h"
@@ -8,6 +9,10 @@ namespace TolvarGames::GameStates {
 
 void GameReadyState::InvokeStateStartEvent() {
     Events::EventManager::Send(Events::GameReadyEvent::Create(this));
+}
+
+void GameReadyState::OnStateStart() {
+    GameStateScreensLocator::Show(GameScreen::GamePlay);
 }
 
 // Pending delayed transitions and anything else on the shared scheduler end with the ready state.

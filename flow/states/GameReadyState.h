@@ -1,5 +1,7 @@
 #pragma once
-// A level is loaded and waits for the first touch.
+// A level is loaded and waits for the first touch. The in-game screen comes up already, so the
+// player sees the level's number and the coins while the hand shows how to start; the playing
+// state keeps it up.
 #include "flow/states/BaseGameState.h"
 
 namespace TolvarGames::GameStates {
@@ -10,6 +12,7 @@ public:
 
 protected:
     void InvokeStateStartEvent() override;
+    void OnStateStart() override;
     void OnStateStop() override;
 };
 

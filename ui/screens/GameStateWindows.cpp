@@ -12,9 +12,12 @@ namespace TolvarGames::Windows {
 using GameStates::GameScreen;
 
 namespace {
+// A screen already up (the in-game screen from the ready state into play) stays as it is.
 template <class W>
 void ShowScreen(WindowSystem& windows) {
-    IWindowExtentions::Show(windows.ForceGet<W>());
+    W* window = windows.ForceGet<W>();
+    if (window && (window->IsVisible() || window->IsAppearing()) && !window->IsDisappearing()) return;
+    IWindowExtentions::Show(window);
 }
 
 template <class W>
