@@ -123,6 +123,9 @@ TEST(AbbrivateNumTest, GroupingUsesOneFixedCulture) {
     EXPECT_EQ(DoubleExtentions::FormatGrouped(1234567.6), "1,234,568");
     EXPECT_EQ(DoubleExtentions::FormatGrouped(-0.4), "0");
     EXPECT_EQ(DoubleExtentions::FormatWhole(1234.4), "1234");
+    EXPECT_EQ(DoubleExtentions::FormatWhole(2.5), "3");
+    EXPECT_EQ(DoubleExtentions::FormatWhole(-2.5), "-3");
+    EXPECT_EQ(DoubleExtentions::FormatGrouped(9007199254740991.0), "9,007,199,254,740,991");
 }
 
 }  // namespace
