@@ -74,9 +74,11 @@ private:
         if (!fs::exists(root / kName / "LC_NUMERIC", ignored)) {
             // Made beside the shared folder and moved into place, so that tests running at the same
             // time never see a half-written locale.
-            const fs::path scratch = fs::temp_directory_path() / ("puffrun-test-locales-" + std::to_string(::getpid()));
+            const fs::path scratch =
+                fs::temp_directory_path() / ("puffrun-test-locales-" + std::to_string(::getpid()));
             fs::create_directories(scratch, ignored);
-            const std::string command = "localedef -i de_DE -f UTF-8 '" + (scratch / kName).string() + "' >/dev/null 2>&1";
+            const std::string command =
+                "localedef -i de_DE -f UTF-8 '" + (scratch / kName).string() + "' >/dev/null 2>&1";
             // Its exit status counts warnings about the character set too; what it wrote decides.
             (void)std::system(command.c_str());
             if (!fs::exists(scratch / kName / "LC_NUMERIC", ignored)) {
