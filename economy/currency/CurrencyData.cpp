@@ -3,38 +3,68 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/AmountLimits.h"
+#include "engine/core/Log.h"
 #include "framework/BaseSystem.h"
 #include "framework/Tolvar.h"
+#include "framework/save/SaveSystem.h"
+#include "util/DoubleExtentions.h"
 
 namespace TolvarGames::Currency {
 
+namespace {
+
+const char* NonFiniteName(double value) {
+    return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+}
+
+}  // namespace
+
 double CurrencyData::Currency() const {
     auto* save = Core::Tolvar::GetSystem<Save::SaveSystem>();
-    return save ? save->Get<double>(saveKey(), 0.0) : 0.0;
+    if (!save) return 0.0;
+    const double saved = save->Get<double>(saveKey(), 0.0);
+    if (!std::isfinite(saved)) {
+        // Replaced at once, so the warning is told once and the next write saves 0.
+        engine::Log::Warning("Currency '" + key + "': the saved amount under '" + saveKey() + "' is " +
+                             NonFiniteName(saved) + "; it reads as 0.");
+        save->Set<double>(saveKey(), 0.0);
+        return 0.0;
+    }
+    return Economy::AmountLimits::Saturate(saved);
 }
 
 void CurrencyData::Currency(double value) {
     auto* save = Core::Tolvar::GetSystem<Save::SaveSystem>();
     if (!save) return;
-    save->Set<double>(saveKey(), std::isnan(value) ? 0.0 : std::max(value, 0.0));
+    const double old = Currency();
+    const double stored = Economy::AmountLimits::Saturate(value, old);
+    if (!std::isfinite(value))
+        engine::Log::Warning("Currency '" + key + "': the requested amount " + NonFiniteName(value) +
+                             (std::isnan(value) ? " is not a number; the amount stays as it was."
+                                                : " is not finite; the amount becomes " +
+                                                      Utilities::DoubleExtentions::FormatGrouped(stored) + "."));
+    save->Set<double>(saveKey(), stored);
 }
 
 double CurrencyData::SetCurrency(double amount, bool isAnimated) {
     const double old = Currency();
     Currency(amount);
-    if (HasVisibleCurrencyUpdate()) OnVisibleCurrencyUpdate(amount - old, isAnimated);
-    return Currency();
+    const double now = Currency();
+    if (HasVisibleCurrencyUpdate()) OnVisibleCurrencyUpdate(now - old, isAnimated);
+    return now;
 }
 
 double CurrencyData::SetCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete) {
     const double old = Currency();
     Currency(amount);
+    const double now = Currency();
     // With no flow handler the change is saved but nothing flies, so onComplete never runs.
     if (currencyUpdateFlow) {
         auto flow = currencyUpdateFlow;  // the handler may clear the slot while it runs
-        flow(amount - old, senderPos, std::move(onComplete));
+        flow(now - old, senderPos, std::move(onComplete));
     }
-    return Currency();
+    return now;
 }
 
 int CurrencyData::AddVisibleCurrencyUpdate(VisibleUpdate handler) {

@@ -42,13 +42,17 @@ public:
         }
         return saveKeyText;
     }
-    // The saved amount, 0 when nothing is saved (or no save system can be had).
+    // The saved amount, 0 when nothing is saved (or no save system can be had). A saved value that
+    // is not a number or infinite (an edited or damaged save) reads as 0, told by one warning, and
+    // 0 replaces it in the save data.
     double Currency() const;
-    // Saves max(value, 0); a NaN request stores 0.
+    // Saves `value` within [0, AmountLimits::kMax]: below 0 stores 0, above (infinity included)
+    // the maximum. A NaN request leaves the amount as it is. A request that is not finite is told
+    // by a warning.
     void Currency(double value);
 
-    // Each returns the amount saved after the change. The change handed on is the requested amount
-    // minus the old one, even where the stored amount was clamped to 0.
+    // Each returns the amount saved after the change. The change handed on is the one the saved
+    // amount actually took (new minus old), so a panel counting it always shows the saved amount.
     double SetCurrency(double amount, bool isAnimated);
     double SetCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete);
     double AddCurrency(double amount, bool isAnimated) { return SetCurrency(Currency() + amount, isAnimated); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cameras/CameraSystem.h"
+#include "economy/AmountLimits.h"
 #include "economy/currency/LevelCurrencyReward.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -25,8 +26,9 @@ void WinCurrencyReward::OnDisable() {
 
 void WinCurrencyReward::OnGameWon(const Events::GameWonEvent&) {
     if (!currencyData) return;
-    const double award = AmountForLevel();
-    earnedThisRun += award;
+    // A huge authored amount pays the most a currency holds rather than making the sums infinite.
+    const double award = Economy::AmountLimits::Saturate(AmountForLevel());
+    earnedThisRun = Economy::AmountLimits::Add(earnedThisRun, award);
     pendingThisRun += award;
     pending += award;
     StartRoutine(Award(award));

@@ -1,5 +1,10 @@
 #include "economy/score/ScoreSystem.h"
 
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/ScoreEvents.h"
 
@@ -13,6 +18,18 @@ void ScoreSystem::Add(int amount) {
     lastAddSetNewBest = savedScores.FinalScore > bestBefore;
     Events::EventManager::Send(Events::ScoreAddedEvent::Create(Snapshot()));
     if (lastAddSetNewBest) Events::EventManager::Send(Events::ScoreNewBestEvent::Create(Snapshot()));
+}
+
+void ScoreSystem::PostLoad() {
+    BaseSystem::PostLoad();
+    for (auto [name, score] :
+         {std::pair{"FinalScore", &savedScores.FinalScore}, std::pair{"BestScore", &savedScores.BestScore}}) {
+        if (std::isfinite(*score)) continue;
+        const char* shown = std::isnan(*score) ? "NaN" : (*score > 0 ? "Infinity" : "-Infinity");
+        engine::Log::Warning(std::string("Saved score '") + kScoresKey + "' " + name + " is " + shown +
+                             "; it reads as 0.");
+        *score = 0;
+    }
 }
 
 void ScoreSystem::Reset() {

@@ -2,6 +2,7 @@
 // Counts a score in whole steps, remembers the score before the last step, and keeps the last final
 // score and the best score saved under "Tolvar.Score.Scores". Every change is announced with a
 // Scores snapshot.
+#include "economy/AmountLimits.h"
 #include "economy/score/SavedScores.h"
 #include "framework/BaseSystem.h"
 #include "framework/events/Scores.h"
@@ -11,8 +12,11 @@ namespace TolvarGames::Score {
 
 class ScoreSystem final : public Core::BaseSystem<ScoreSystem> {
 public:
+    static constexpr const char* kScoresKey = "Tolvar.Score.Scores";
+
     double CurrentScore() const { return currentScore; }
-    void CurrentScore(double value) { currentScore = value > 0 ? value : 0; }
+    // Stored within [0, Economy::AmountLimits::kMax]; NaN stores 0.
+    void CurrentScore(double value) { currentScore = Economy::AmountLimits::Saturate(value); }
     double PreviousScore() const { return previousScore; }
     void PreviousScore(double value) { previousScore = value; }
     const SavedScores& Saved() const { return savedScores; }
@@ -25,12 +29,16 @@ public:
     // Whether the last final score set a new best (false after a restart or a reset).
     bool HasNewBestScore() const { return lastAddSetNewBest; }
 
+    // A saved score that is not a number or infinite (an edited or damaged save) becomes 0, told
+    // by one warning per score: a NaN best would never be beaten.
+    void PostLoad() override;
+
     Events::Scores Snapshot() const {
         return {currentScore, previousScore, savedScores.FinalScore, savedScores.BestScore};
     }
 
     static void DeclareSaved(Save::SavedFields<ScoreSystem>& saved) {
-        saved.Add(Save::SavedAsAttribute("Tolvar.Score.Scores"), &ScoreSystem::savedScores);
+        saved.Add(Save::SavedAsAttribute(kScoresKey), &ScoreSystem::savedScores);
     }
 
     double currentScore = 0;

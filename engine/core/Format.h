@@ -2,6 +2,7 @@
 // Positional message formatting: Format("Another instance of '{0}'", name).
 // Placeholders {0}..{9} take the arguments in order; anything else is copied as is.
 #include <array>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@ std::string ToText(const T& value) {
     if constexpr (std::is_convertible_v<T, std::string_view>) {
         return std::string(std::string_view(value));
     } else {
+        // The classic culture, not the process-wide one: a locale set by the host or a library
+        // would write 1.5 as "1,5" and 12345 as "12.345" (file names are made with this too).
         std::ostringstream out;
+        out.imbue(std::locale::classic());
         out << value;
         return out.str();
     }

@@ -1,8 +1,10 @@
 // The currency panel: what it shows by the currency's rules, counting changes over a second and
 // settling when cut short, the flight of icons into its icon, and its answers to the currency events.
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "economy/AmountLimits.h"
 #include "economy/EconomyTypes.h"
 #include "economy/currency/CurrencyData.h"
 #include "economy/currency/CurrencyPanelHandler.h"
@@ -13,6 +15,7 @@
 #include "framework/events/CurrencyEvents.h"
 #include "framework/events/EventManager.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "util/DoubleExtentions.h"
 
 using engine::SceneObject;
 using TolvarGames::Currency::CurrencyData;
@@ -181,3 +184,49 @@ TEST_F(CurrencyPanelTest, EveryEnabledPanelAnswersTheCurrencyEvents) {
 }
 
 }  // namespace
+
+TEST_F(CurrencyPanelTest, RequestsBeyondTheRangeSaturateAndThePanelCountsToTheSavedAmount) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kMax = TolvarGames::Economy::AmountLimits::kMax;
+    enum class Request { Set, Add, Spend };
+    const struct {
+        const char* name;
+        Request request;
+        double value;
+        double saved;  // from 12
+        bool warned;
+    } cases[] = {
+        {"set NaN", Request::Set, kNaN, 12, true},          {"set +inf", Request::Set, kInf, kMax, true},
+        {"set -inf", Request::Set, -kInf, 0, true},         {"set 1e308", Request::Set, 1e308, kMax, false},
+        {"add NaN", Request::Add, kNaN, 12, true},          {"add +inf", Request::Add, kInf, kMax, true},
+        {"add -inf", Request::Add, -kInf, 0, true},         {"add 1e308", Request::Add, 1e308, kMax, false},
+        {"spend NaN", Request::Spend, kNaN, 12, true},      {"spend +inf", Request::Spend, kInf, 0, true},
+        {"spend -inf", Request::Spend, -kInf, kMax, true},
+        {"spend 1e308 (infinite as the event's float)", Request::Spend, 1e308, 0, true},
+    };
+    coin->willAbbrivate = false;  // grouped whole numbers show the amount exactly
+    CurrencyPanelHandler* panel = MakePanel();
+    std::vector<double> changes;
+    coin->AddVisibleCurrencyUpdate([&](double change, bool) { changes.push_back(change); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        coin->SetCurrency(12, true);
+        log->Clear();
+        switch (c.request) {
+            case Request::Set: coin->SetCurrency(c.value, false); break;
+            case Request::Add: coin->AddCurrency(c.value, false); break;
+            case Request::Spend:
+                EventManager::Send(CurrencySpentEvent::Create(static_cast<float>(c.value)));
+                break;
+        }
+        EXPECT_EQ(coin->Currency(), c.saved);
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes.back(), c.saved - 12) << "the change the saved amount took";
+        Frame();
+        EXPECT_THAT(Shown(panel), testing::ContainsRegex("^[0-9,]+$")) << "counting";
+        Seconds(1.1);
+        EXPECT_EQ(Shown(panel), TolvarGames::Utilities::DoubleExtentions::FormatGrouped(c.saved));
+        EXPECT_EQ(log->Count(engine::LogLevel::Warning), c.warned ? 1u : 0u);
+    }
+}

@@ -1,9 +1,13 @@
-// Currencies: the saved amount and its floor, the two change announcements, the catalogue, and the
+// Currencies: the saved amount, its floor and ceiling, the two change announcements, the catalogue, and the
 // abbreviated texts of counters.
+#include <cmath>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "economy/AmountLimits.h"
 #include "economy/EconomyTypes.h"
 #include "economy/currency/CurrencyData.h"
 #include "economy/currency/CurrencySystem.h"
@@ -13,6 +17,7 @@
 
 using TolvarGames::Currency::CurrencyData;
 using TolvarGames::Currency::CurrencySystem;
+using TolvarGames::Save::SaveFormat;
 using TolvarGames::Utilities::DoubleExtentions;
 using TolvarGames::Utilities::ExtentionHelpers;
 
@@ -51,15 +56,15 @@ TEST_F(CurrencyTest, TheAmountSurvivesARestartUnderItsKey) {
     EXPECT_EQ(Saves()->Get<double>("Tolvar.Currency.Coin", -1.0), 30);
 }
 
-TEST_F(CurrencyTest, PlainChangesReachEveryHandlerWithTheRequestedChange) {
+TEST_F(CurrencyTest, PlainChangesReachEveryHandlerWithTheChangeTheAmountTook) {
     auto coin = Coin();
     coin->Currency(10);
     std::vector<std::pair<double, bool>> first, second;
     const int token = coin->AddVisibleCurrencyUpdate([&](double c, bool a) { first.emplace_back(c, a); });
     coin->AddVisibleCurrencyUpdate([&](double c, bool a) { second.emplace_back(c, a); });
     coin->AddCurrency(5, true);
-    coin->SetCurrency(-3, false);  // stored as 0, announced as the requested change
-    EXPECT_EQ(first, (std::vector<std::pair<double, bool>>{{5, true}, {-18, false}}));
+    coin->SetCurrency(-3, false);  // stored as 0: from 15 down to 0
+    EXPECT_EQ(first, (std::vector<std::pair<double, bool>>{{5, true}, {-15, false}}));
     EXPECT_EQ(second, first);
     coin->RemoveVisibleCurrencyUpdate(token);
     coin->AddCurrency(1, false);
@@ -87,6 +92,54 @@ TEST_F(CurrencyTest, AFlyingChangeGoesToTheFlowHandlerOnlyAndWithoutOneNeverComp
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(visible, 0);  // the flight announces the plain change when it lands
     EXPECT_EQ(coin->Currency(), 10);
+}
+
+TEST_F(CurrencyTest, AFlyingRequestBeyondTheRangeFliesTheChangeTheAmountTook) {
+    constexpr double kMax = TolvarGames::Economy::AmountLimits::kMax;
+    const struct {
+        double request, saved;
+    } cases[] = {{std::nan(""), 12}, {std::numeric_limits<double>::infinity(), kMax}, {1e308, kMax}};
+    auto coin = Coin();
+    double flown = 0;
+    coin->SetCurrencyUpdateFlow([&](double change, engine::Vec2, std::function<void()>) { flown = change; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        coin->Currency(12);
+        EXPECT_EQ(coin->AddCurrency(c.request, engine::Vec2{0, 0}, {}), c.saved);
+        EXPECT_EQ(flown, c.saved - 12);
+    }
+}
+
+TEST_F(CurrencyTest, ASavedAmountThatIsNotFiniteReadsAsZeroWithOneWarningAndTheWinsCoinsStay) {
+    using Limits = std::numeric_limits<double>;
+    for (SaveFormat format : {SaveFormat::JSON, SaveFormat::Binary}) {
+        for (double saved : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
+            SCOPED_TRACE(std::string(format == SaveFormat::JSON ? "JSON " : "Binary ") +
+                         std::to_string(saved));
+            Restart(false);
+            std::filesystem::remove(SaveFile());
+            engine->GetPreferences().DeleteAll();
+            PlaceAppSystem(format);
+            PlaceTolvar();
+            Saves()->Set<double>("Tolvar.Currency.Coin", saved);
+            Restart();
+            PlaceAppSystem(format);
+            PlaceTolvar();
+            auto coin = Coin();
+            EXPECT_EQ(coin->Currency(), 0);
+            EXPECT_EQ(coin->Currency(), 0);
+            EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u);
+            EXPECT_TRUE(log->Contains(engine::LogLevel::Warning,
+                                      "Currency 'Coin': the saved amount under 'Tolvar.Currency.Coin' is " +
+                                          DoubleExtentions::FormatWhole(saved) + "; it reads as 0."));
+            EXPECT_EQ(coin->AddCurrency(10, false), 10);
+            Restart();
+            PlaceAppSystem(format);
+            PlaceTolvar();
+            EXPECT_EQ(Coin()->Currency(), 10);
+            EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0u);
+        }
+    }
 }
 
 TEST_F(CurrencyTest, TheCatalogueFindsTheFirstExactKey) {
@@ -123,6 +176,9 @@ TEST(AbbrivateNumTest, GroupingUsesOneFixedCulture) {
     EXPECT_EQ(DoubleExtentions::FormatGrouped(1234567.6), "1,234,568");
     EXPECT_EQ(DoubleExtentions::FormatGrouped(-0.4), "0");
     EXPECT_EQ(DoubleExtentions::FormatWhole(1234.4), "1234");
+    EXPECT_EQ(DoubleExtentions::FormatWhole(2.5), "3");
+    EXPECT_EQ(DoubleExtentions::FormatWhole(-2.5), "-3");
+    EXPECT_EQ(DoubleExtentions::FormatGrouped(9007199254740991.0), "9,007,199,254,740,991") << "the most coins";
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
-// The score: whole steps never below zero, the saved final and best pair, and the announcements.
+// The score: whole steps never below zero, the saved final and best pair (never read back as NaN or
+// infinite), and the announcements.
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "economy/EconomyTypes.h"
@@ -12,6 +17,7 @@ using TolvarGames::Events::EventManager;
 using TolvarGames::Events::ScoreAddedEvent;
 using TolvarGames::Events::ScoreNewBestEvent;
 using TolvarGames::Events::ScoreResetEvent;
+using TolvarGames::Save::SaveFormat;
 using TolvarGames::Score::ScoreSystem;
 
 namespace {
@@ -83,6 +89,39 @@ TEST_F(ScoreSystemTest, TheFinalAndBestScoresSurviveARestartAndResetClearsThem) 
     EXPECT_EQ(Score()->Saved().BestScore, 0);
     Score()->Add(1);
     EXPECT_EQ(newBest.size(), 2u);  // 12 before the restart, then 1 after the reset
+}
+
+TEST_F(ScoreSystemTest, SavedScoresThatAreNotFiniteReadAsZeroWithOneWarningEachAndCanBeBeaten) {
+    using Limits = std::numeric_limits<double>;
+    for (SaveFormat format : {SaveFormat::JSON, SaveFormat::Binary}) {
+        for (double saved : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
+            SCOPED_TRACE(std::string(format == SaveFormat::JSON ? "JSON " : "Binary ") +
+                         std::to_string(saved));
+            Restart(false);
+            std::filesystem::remove(SaveFile());
+            engine->GetPreferences().DeleteAll();
+            PlaceAppSystem(format);
+            PlaceTolvar();
+            Score()->savedScores = {};
+            Score()->savedScores.FinalScore = saved;
+            Score()->savedScores.BestScore = saved;
+            Restart();
+            Listen();
+            PlaceAppSystem(format);
+            PlaceTolvar();
+            EXPECT_EQ(Score()->Saved().FinalScore, 0);
+            EXPECT_EQ(Score()->Saved().BestScore, 0);
+            const std::string shown = std::isnan(saved) ? "NaN" : saved > 0 ? "Infinity" : "-Infinity";
+            EXPECT_THAT(log->Messages(engine::LogLevel::Warning),
+                        testing::ElementsAre(
+                            "Saved score 'Tolvar.Score.Scores' FinalScore is " + shown + "; it reads as 0.",
+                            "Saved score 'Tolvar.Score.Scores' BestScore is " + shown + "; it reads as 0."));
+            newBest.clear();
+            Score()->Add(5);
+            EXPECT_EQ(newBest.size(), 1u);
+            EXPECT_EQ(Score()->Saved().BestScore, 5);
+        }
+    }
 }
 
 }  // namespace

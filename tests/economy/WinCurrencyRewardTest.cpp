@@ -1,5 +1,9 @@
 // The win reward: what a won level pays (its own amount when its template sets one), paid after
-// the delay, and an award still waiting when the application pauses paid at once.
+// the delay, an award still waiting when the application pauses paid at once, and a huge one
+// saturating.
+#include <cmath>
+
+#include "economy/AmountLimits.h"
 #include "economy/EconomyTypes.h"
 #include "economy/currency/CurrencyData.h"
 #include "economy/currency/LevelCurrencyReward.h"
@@ -72,6 +76,15 @@ TEST_F(WinCurrencyRewardTest, AnAwardWaitingWhenTheAppPausesIsPaidAtOnceAndOnlyO
     Frame(30);
     EXPECT_EQ(coin->Currency(), 25);
     EXPECT_EQ(WinCurrencyReward::PendingThisRun(), 0);
+}
+
+TEST_F(WinCurrencyRewardTest, AHugeRewardSaturatesTheCoinsAndTheRunsEarnings) {
+    LevelPaying(1e308);
+    Win();
+    Win();
+    EXPECT_EQ(coin->Currency(), TolvarGames::Economy::AmountLimits::kMax);
+    EXPECT_TRUE(std::isfinite(WinCurrencyReward::EarnedThisRun()));
+    EXPECT_LE(WinCurrencyReward::EarnedThisRun(), TolvarGames::Economy::AmountLimits::kMax);
 }
 
 }  // namespace
