@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "gameplay/body/BodyController.h"
 #include "gameplay/body/PlayerController.h"
+#include "gameplay/body/obstacles/LavaTime.h"
 
 namespace TolvarGames::GamePlay::Road {
 
@@ -13,9 +14,7 @@ void PlayerLevelEndMovementController::OnControlTaken(PlayerRoadFollower&) {
 
 void PlayerLevelEndMovementController::AfterSteering() {
     // The timer runs only in control and carries over between controls.
-    timeInLava += engine::Time::Get().PhysicsStepSeconds();
-    if (timeInLava <= timeInterval) return;
-    timeInLava = 0;
+    if (!Obstacles::AddLavaStep(timeInLava, engine::Time::Get().PhysicsStepSecondsExact(), timeInterval)) return;
     if (auto* body = bodyController.Get()) body->HitAllBody();
 }
 

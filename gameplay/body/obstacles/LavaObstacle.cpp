@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "gameplay/body/BodyController.h"
+#include "gameplay/body/obstacles/LavaTime.h"
 
 namespace TolvarGames::GamePlay::Obstacles {
 
@@ -12,9 +13,7 @@ void LavaObstacle::OnEnable() {
 
 void LavaObstacle::OnPhysicsStep() {
     if (!inLava) return;
-    timeInLava += engine::Time::Get().PhysicsStepSeconds();
-    if (timeInLava <= timeInterval) return;
-    timeInLava = 0;
+    if (!AddLavaStep(timeInLava, engine::Time::Get().PhysicsStepSecondsExact(), timeInterval)) return;
     // The level places the player after its road, so the body may have come after this enabling.
     if (!bodyController) bodyController = engine::FindFirstObjectOfType<Player::Body::BodyController>();
     if (auto* body = bodyController.Get()) body->HitAllBody();

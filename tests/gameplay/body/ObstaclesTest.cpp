@@ -46,6 +46,27 @@ protected:
         return ball;
     }
     float CoreRate() const { return body->core->GetInflationRate(); }
+    // A straight 40-unit level-end run under the player, not yet in control.
+    PlayerLevelEndMovementController* LevelEnd() {
+        SceneObject* root = Object("LevelEnd", Vec3(0, 0, -0.5f));
+        root->SetActive(false);
+        root->AddComponent<engine::Spline>()->SetPoints({Vec3(0), Vec3(0, 0, 40)});
+        SceneObject* controllerObject = Object("Controller", Vec3(0, 0, -0.5f), root);
+        controllerObject->AddComponent<engine::SplineFollower>()->follow = false;
+        auto* levelEnd = controllerObject->AddComponent<PlayerLevelEndMovementController>();
+        levelEnd->leftRightOffset = engine::Vec2(-2, 2);
+        root->SetActive(true);
+        return levelEnd;
+    }
+    // Physics steps until the core's rate changes (a lava hit), at most `limit`; 0 if none came.
+    int StepsToNextHit(int limit) {
+        const float before = CoreRate();
+        for (int step = 1; step <= limit; ++step) {
+            PhysicsStep();
+            if (CoreRate() != before) return step;
+        }
+        return 0;
+    }
 };
 
 TEST_F(ObstaclesTest, LavaHitsOnThe23rdStepInItThenEvery23) {
@@ -132,14 +153,7 @@ TEST_F(ObstaclesTest, AHeadHitLeavingTheCoreBelow3FailsThePlayer) {
 }
 
 TEST_F(ObstaclesTest, TheLevelEndTriggerWinsForAPlayerColliderOnlyAndOnce) {
-    SceneObject* root = Object("LevelEnd", Vec3(0, 0, -0.5f));
-    root->SetActive(false);
-    root->AddComponent<engine::Spline>()->SetPoints({Vec3(0), Vec3(0, 0, 40)});
-    SceneObject* controllerObject = Object("Controller", Vec3(0, 0, -0.5f), root);
-    controllerObject->AddComponent<engine::SplineFollower>()->follow = false;
-    auto* levelEnd = controllerObject->AddComponent<PlayerLevelEndMovementController>();
-    levelEnd->leftRightOffset = engine::Vec2(-2, 2);
-    root->SetActive(true);
+    auto* levelEnd = LevelEnd();
     follower->TakeRoadFollowerControl(*levelEnd);
 
     Stranger(Vec3(20, 1, 0));
@@ -156,6 +170,42 @@ TEST_F(ObstaclesTest, TheLevelEndTriggerWinsForAPlayerColliderOnlyAndOnce) {
     EXPECT_FALSE(levelEnd->DoControl());
     EXPECT_EQ(states->GamesWon(), 1);
     EXPECT_TRUE(animator->GetBool("Win"));
+}
+
+// The step of the first lava hit and of the second, counted from the start of the time in lava:
+// a hit comes on the step whose time passes the interval (exactly the interval is not enough),
+// then the time starts again from 0.
+TEST_F(ObstaclesTest, LavaHitsOnTheStepThatPassesTheIntervalForEveryStepLength) {
+    struct Case {
+        bool levelEndRun;  // the level-end run's 0.55 s, or a lava pool's 0.45 s
+        double step;
+        int first, second;
+    };
+    const Case cases[] = {
+        {true, 0.02, 28, 56},  {true, 0.05, 12, 24},  {true, 0.01, 56, 112},
+        {false, 0.02, 23, 46}, {false, 0.05, 10, 20}, {false, 0.01, 46, 92},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.levelEndRun ? "level-end run" : "lava pool") + " at " + std::to_string(c.step) + " s");
+        engine->GetTime().SetPhysicsStepSeconds(c.step);
+        SetRates(100, 100, 100, 100, 100);
+        SceneObject* timer = nullptr;
+        if (c.levelEndRun) {
+            auto* levelEnd = LevelEnd();
+            follower->follow = true;
+            follower->TakeRoadFollowerControl(*levelEnd);
+            ASSERT_TRUE(levelEnd->DoControl());
+            timer = levelEnd->GetTransform()->Parent()->GetSceneObject();
+        } else {
+            auto* lava = Zone<LavaObstacle>("Lava", 10, 12);  // away from the bones: the flag alone drives it
+            lava->inLava = true;
+            timer = lava->GetSceneObject();
+        }
+        const int first = StepsToNextHit(200);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(first + StepsToNextHit(200), c.second);
+        engine::DestroyImmediate(timer);
+    }
 }
 
 }  // namespace
