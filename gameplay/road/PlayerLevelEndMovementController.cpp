@@ -13,7 +13,9 @@ void PlayerLevelEndMovementController::OnControlTaken(PlayerRoadFollower&) {
 }
 
 void PlayerLevelEndMovementController::AfterSteering() {
-    // The timer runs only in control and carries over between controls.
+    // The timer runs only in control and carries over between controls; it stops with the run.
+    const auto* player = PlayerControllerOf();
+    if (player && player->HasEnded()) return;
     if (!Obstacles::AddLavaStep(timeInLava, engine::Time::Get().PhysicsStepSecondsExact(), timeInterval)) return;
     if (auto* body = bodyController.Get()) body->HitAllBody();
 }

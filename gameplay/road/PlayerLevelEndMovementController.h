@@ -4,7 +4,9 @@
 // body each time the physics time spent in control since the last hit exceeds `timeInterval`
 // (AddLavaStep; reset to 0 at each hit, so 0.55 s at 0.02 s steps makes a hit every 28 steps). The
 // run is won through OnGameWon: by the LevelEndGameWinTrigger at its far end, or by the body
-// controller's lava hit once nothing is left to burn while this controller is in control.
+// controller's lava hit once nothing is left to burn while this controller is in control. A player
+// whose run is over (a head beam on the run failed it) keeps the controller but takes no more hits,
+// so a failed run is never burnt out into a win.
 //   {"type": "TolvarGames.GamePlay.Road.PlayerLevelEndMovementController",
 //    "fields": {"leftRightOffset": [-2, 2], "timeInterval": 0.55}}
 #include "gameplay/road/PlayerSectionMovementController.h"

@@ -208,5 +208,60 @@ TEST_F(ObstaclesTest, LavaHitsOnTheStepThatPassesTheIntervalForEveryStepLength) 
     }
 }
 
+// Once the run is over, won or failed, no lava burns any more and no second result follows.
+TEST_F(ObstaclesTest, AHeadFailureOnTheLevelEndRunStaysAFailure) {
+    SetRates(2, 10, 10, 0, 0);
+    auto* levelEnd = LevelEnd();
+    follower->TakeRoadFollowerControl(*levelEnd);
+    auto* beam = Zone<HeadObstacleTrigger>("Beam", -0.3f, 0.3f);
+    PhysicsStep();
+    ASSERT_EQ(player->Ending(), PlayerEnding::Head);
+    ASSERT_EQ(states->GamesFailed(), 1);
+    engine::DestroyImmediate(beam->GetSceneObject());
+
+    // Left to itself the run's timer would burn the arms down and win on the hit after.
+    PhysicsStep(200);
+    EXPECT_FLOAT_EQ(body->leftArm->GetInflationRate(), 10) << "the lava no longer burns";
+    EXPECT_FLOAT_EQ(body->rightArm->GetInflationRate(), 10);
+    // The body reaching the finish wins nothing either.
+    auto* finish = Zone<LevelEndGameWinTrigger>("Finish", -0.5f, 4.5f);
+    finish->levelEnd = levelEnd;
+    finish->GetTransform()->SetPosition(follower->PhysicalCharacter()->Position());
+    PhysicsStep(2);
+    EXPECT_EQ(states->GamesWon(), 0);
+    EXPECT_EQ(states->GamesFailed(), 1);
+    EXPECT_TRUE(states->IsGameFailed());
+    EXPECT_EQ(player->Ending(), PlayerEnding::Head);
+    EXPECT_FALSE(animator->GetBool("Win"));
+    EXPECT_EQ(HapticCount(HapticPattern::Success), 0);
+}
+
+TEST_F(ObstaclesTest, NoLavaBurnsAfterTheRunIsOver) {
+    // A pool that has failed the player once fails it no more; a win is not followed by a failure.
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "after a win" : "after a lava failure");
+        engine::DestroyImmediate(player->GetSceneObject());
+        BuildPlayer();
+        const int wonBefore = states->GamesWon();
+        const int failedBefore = states->GamesFailed();
+        if (won) {
+            auto* levelEnd = LevelEnd();
+            follower->TakeRoadFollowerControl(*levelEnd);
+            levelEnd->OnGameWon();
+            ASSERT_EQ(player->Ending(), PlayerEnding::Won);
+        }
+        auto* lava = Zone<LavaObstacle>("Lava", 10, 12);
+        lava->inLava = true;
+        PhysicsStep(23);
+        EXPECT_EQ(player->Ending(), won ? PlayerEnding::Won : PlayerEnding::Lava);
+        PhysicsStep(200);
+        EXPECT_EQ(states->GamesFailed() - failedBefore, won ? 0 : 1);
+        EXPECT_EQ(states->GamesWon() - wonBefore, won ? 1 : 0);
+        EXPECT_EQ(HapticCount(HapticPattern::HeavyImpact), won ? 0 : 1);
+        EXPECT_EQ(states->IsGameWon(), won);
+        engine::DestroyImmediate(lava->GetSceneObject());
+    }
+}
+
 }  // namespace
 }  // namespace bodytest
