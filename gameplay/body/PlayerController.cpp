@@ -64,7 +64,7 @@ void PlayerController::OnRightLegStairMovement() {
 }
 
 void PlayerController::OnFailStair() {
-    RecordEnding(PlayerEnding::Stairs);
+    if (!BeginEnding(PlayerEnding::Stairs)) return;
     isAlive = false;
     StopRoadFollowing();
     if (animationHandler) animationHandler->OnFailStairMovement();
@@ -102,7 +102,7 @@ void PlayerController::OnRightHandBarMovement() {
 }
 
 void PlayerController::OnFailBar() {
-    RecordEnding(PlayerEnding::Bars);
+    if (!BeginEnding(PlayerEnding::Bars)) return;
     isAlive = false;
     StopRoadFollowing();
     if (animationHandler) animationHandler->OnFailBarMovement();
@@ -122,13 +122,11 @@ void PlayerController::OnFailBar() {
 // ---- Ragdoll failure and win --------------------------------------------------------------------
 
 void PlayerController::OnBaseBallFail() {
-    RecordEnding(PlayerEnding::Head);
-    RagdollFail();
+    if (BeginEnding(PlayerEnding::Head)) RagdollFail();
 }
 
 void PlayerController::OnLavaFail() {
-    RecordEnding(PlayerEnding::Lava);
-    RagdollFail();
+    if (BeginEnding(PlayerEnding::Lava)) RagdollFail();
 }
 
 void PlayerController::RagdollFail() {
@@ -139,16 +137,17 @@ void PlayerController::RagdollFail() {
 }
 
 void PlayerController::OnGameWon() {
-    RecordEnding(PlayerEnding::Won);
+    if (!BeginEnding(PlayerEnding::Won)) return;
     if (auto* states = Core::Tolvar::GetSystem<GameStates::GameStateSystem>()) states->WinGame();
     if (animationHandler) animationHandler->OnWinGame();
     StopRoadFollowing();
 }
 
-void PlayerController::RecordEnding(PlayerEnding ending) {
-    if (ending_ != PlayerEnding::Running) return;
+bool PlayerController::BeginEnding(PlayerEnding ending) {
+    if (HasEnded()) return false;
     ending_ = ending;
     endingSeconds_ = engine::Time::Get().GameTime();
+    return true;
 }
 
 void PlayerController::StopRoadFollowing() {

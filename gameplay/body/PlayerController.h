@@ -3,7 +3,9 @@
 // together, turns stairs and bars into animation, and runs the sequences that end a level: the
 // stair and bar failures (the player dies), the ragdoll failure of a head obstacle or lava, and the win.
 //   {"type": "TolvarGames.GamePlay.Player.PlayerController"}
-// Every sequence stops road following, so no movement controller takes the player again.
+// Every sequence stops road following, so no movement controller takes the player again, and the
+// first sequence is the run's only ending: a later win or failure call does nothing at all, so the
+// game hears one result per player.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -55,6 +57,8 @@ public:
 
     // The first sequence that ended the run, and the game time it ran at (0 while running).
     PlayerEnding Ending() const { return ending_; }
+    // Won or failed: lava burns no more and no other ending follows.
+    bool HasEnded() const { return ending_ != PlayerEnding::Running; }
     double EndingSeconds() const { return endingSeconds_; }
 
     engine::Routine StairFailCor();
@@ -70,7 +74,8 @@ private:
     static void RagdollBody();
     void RagdollFail();
     static void FailGame();
-    void RecordEnding(PlayerEnding ending);
+    // Records the run's ending; false, with nothing recorded, when it had already ended.
+    bool BeginEnding(PlayerEnding ending);
 
     engine::RoutineHandle stairFailCor_;
     PlayerEnding ending_ = PlayerEnding::Running;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "gameplay/body/BodyController.h"
 #include "gameplay/body/PlayerController.h"
+#include "gameplay/body/obstacles/LavaTime.h"
 
 namespace TolvarGames::GamePlay::Road {
 
@@ -12,10 +13,10 @@ void PlayerLevelEndMovementController::OnControlTaken(PlayerRoadFollower&) {
 }
 
 void PlayerLevelEndMovementController::AfterSteering() {
-    // The timer runs only in control and carries over between controls.
-    timeInLava += engine::Time::Get().PhysicsStepSeconds();
-    if (timeInLava <= timeInterval) return;
-    timeInLava = 0;
+    // The timer runs only in control and carries over between controls; it stops with the run.
+    const auto* player = PlayerControllerOf();
+    if (player && player->HasEnded()) return;
+    if (!Obstacles::AddLavaStep(timeInLava, engine::Time::Get().PhysicsStepSecondsExact(), timeInterval)) return;
     if (auto* body = bodyController.Get()) body->HitAllBody();
 }
 

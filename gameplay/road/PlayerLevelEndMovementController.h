@@ -2,9 +2,11 @@
 // The controller of a level's last road part, the run across lava: the steering step at 1.5 x the
 // player's stairForwardSpeed, drags at 0.0045 world units per pixel, and a lava hit on the whole
 // body each time the physics time spent in control since the last hit exceeds `timeInterval`
-// (reset to 0 at each hit, so 0.55 s at 0.02 s steps makes a hit every 28 steps). The run is won
-// through OnGameWon: by the LevelEndGameWinTrigger at its far end, or by the body controller's lava
-// hit once nothing is left to burn while this controller is in control.
+// (AddLavaStep; reset to 0 at each hit, so 0.55 s at 0.02 s steps makes a hit every 28 steps). The
+// run is won through OnGameWon: by the LevelEndGameWinTrigger at its far end, or by the body
+// controller's lava hit once nothing is left to burn while this controller is in control. A player
+// whose run is over (a head beam on the run failed it) keeps the controller but takes no more hits,
+// so a failed run is never burnt out into a win.
 //   {"type": "TolvarGames.GamePlay.Road.PlayerLevelEndMovementController",
 //    "fields": {"leftRightOffset": [-2, 2], "timeInterval": 0.55}}
 #include "gameplay/road/PlayerSectionMovementController.h"
@@ -30,7 +32,7 @@ public:
     }
 
     float timeInterval = 0.55f;  // seconds of physics time between two lava hits
-    float timeInLava = 0;        // physics time in control since the last hit
+    double timeInLava = 0;       // physics time in control since the last hit
 
 protected:
     float ForwardSpeed(const PlayerRoadFollower& follower) const override {

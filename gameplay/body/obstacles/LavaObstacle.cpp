@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "gameplay/body/BodyController.h"
+#include "gameplay/body/PlayerController.h"
+#include "gameplay/body/obstacles/LavaTime.h"
 
 namespace TolvarGames::GamePlay::Obstacles {
 
@@ -12,12 +14,13 @@ void LavaObstacle::OnEnable() {
 
 void LavaObstacle::OnPhysicsStep() {
     if (!inLava) return;
-    timeInLava += engine::Time::Get().PhysicsStepSeconds();
-    if (timeInLava <= timeInterval) return;
-    timeInLava = 0;
     // The level places the player after its road, so the body may have come after this enabling.
     if (!bodyController) bodyController = engine::FindFirstObjectOfType<Player::Body::BodyController>();
-    if (auto* body = bodyController.Get()) body->HitAllBody();
+    auto* body = bodyController.Get();
+    const auto* player = body ? body->playerController.Get() : nullptr;
+    if (player && player->HasEnded()) return;
+    if (!AddLavaStep(timeInLava, engine::Time::Get().PhysicsStepSecondsExact(), timeInterval)) return;
+    if (body) body->HitAllBody();
 }
 
 void LavaObstacle::OnTriggerStay(engine::Collider&) {

@@ -46,6 +46,27 @@ protected:
         return ball;
     }
     float CoreRate() const { return body->core->GetInflationRate(); }
+    // A straight 40-unit level-end run under the player, not yet in control.
+    PlayerLevelEndMovementController* LevelEnd() {
+        SceneObject* root = Object("LevelEnd", Vec3(0, 0, -0.5f));
+        root->SetActive(false);
+        root->AddComponent<engine::Spline>()->SetPoints({Vec3(0), Vec3(0, 0, 40)});
+        SceneObject* controllerObject = Object("Controller", Vec3(0, 0, -0.5f), root);
+        controllerObject->AddComponent<engine::SplineFollower>()->follow = false;
+        auto* levelEnd = controllerObject->AddComponent<PlayerLevelEndMovementController>();
+        levelEnd->leftRightOffset = engine::Vec2(-2, 2);
+        root->SetActive(true);
+        return levelEnd;
+    }
+    // Physics steps until the core's rate changes (a lava hit), at most `limit`; 0 if none came.
+    int StepsToNextHit(int limit) {
+        const float before = CoreRate();
+        for (int step = 1; step <= limit; ++step) {
+            PhysicsStep();
+            if (CoreRate() != before) return step;
+        }
+        return 0;
+    }
 };
 
 TEST_F(ObstaclesTest, LavaHitsOnThe23rdStepInItThenEvery23) {
@@ -132,14 +153,7 @@ TEST_F(ObstaclesTest, AHeadHitLeavingTheCoreBelow3FailsThePlayer) {
 }
 
 TEST_F(ObstaclesTest, TheLevelEndTriggerWinsForAPlayerColliderOnlyAndOnce) {
-    SceneObject* root = Object("LevelEnd", Vec3(0, 0, -0.5f));
-    root->SetActive(false);
-    root->AddComponent<engine::Spline>()->SetPoints({Vec3(0), Vec3(0, 0, 40)});
-    SceneObject* controllerObject = Object("Controller", Vec3(0, 0, -0.5f), root);
-    controllerObject->AddComponent<engine::SplineFollower>()->follow = false;
-    auto* levelEnd = controllerObject->AddComponent<PlayerLevelEndMovementController>();
-    levelEnd->leftRightOffset = engine::Vec2(-2, 2);
-    root->SetActive(true);
+    auto* levelEnd = LevelEnd();
     follower->TakeRoadFollowerControl(*levelEnd);
 
     Stranger(Vec3(20, 1, 0));
@@ -156,6 +170,97 @@ TEST_F(ObstaclesTest, TheLevelEndTriggerWinsForAPlayerColliderOnlyAndOnce) {
     EXPECT_FALSE(levelEnd->DoControl());
     EXPECT_EQ(states->GamesWon(), 1);
     EXPECT_TRUE(animator->GetBool("Win"));
+}
+
+// The step of the first lava hit and of the second, counted from the start of the time in lava:
+// a hit comes on the step whose time passes the interval (exactly the interval is not enough),
+// then the time starts again from 0.
+TEST_F(ObstaclesTest, LavaHitsOnTheStepThatPassesTheIntervalForEveryStepLength) {
+    struct Case {
+        bool levelEndRun;  // the level-end run's 0.55 s, or a lava pool's 0.45 s
+        double step;
+        int first, second;
+    };
+    const Case cases[] = {
+        {true, 0.02, 28, 56},  {true, 0.05, 12, 24},  {true, 0.01, 56, 112},
+        {false, 0.02, 23, 46}, {false, 0.05, 10, 20}, {false, 0.01, 46, 92},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.levelEndRun ? "level-end run" : "lava pool") + " at " + std::to_string(c.step) + " s");
+        engine->GetTime().SetPhysicsStepSeconds(c.step);
+        SetRates(100, 100, 100, 100, 100);
+        SceneObject* timer = nullptr;
+        if (c.levelEndRun) {
+            auto* levelEnd = LevelEnd();
+            follower->follow = true;
+            follower->TakeRoadFollowerControl(*levelEnd);
+            ASSERT_TRUE(levelEnd->DoControl());
+            timer = levelEnd->GetTransform()->Parent()->GetSceneObject();
+        } else {
+            auto* lava = Zone<LavaObstacle>("Lava", 10, 12);  // away from the bones: the flag alone drives it
+            lava->inLava = true;
+            timer = lava->GetSceneObject();
+        }
+        const int first = StepsToNextHit(200);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(first + StepsToNextHit(200), c.second);
+        engine::DestroyImmediate(timer);
+    }
+}
+
+// Once the run is over, won or failed, no lava burns any more and no second result follows.
+TEST_F(ObstaclesTest, AHeadFailureOnTheLevelEndRunStaysAFailure) {
+    SetRates(2, 10, 10, 0, 0);
+    auto* levelEnd = LevelEnd();
+    follower->TakeRoadFollowerControl(*levelEnd);
+    auto* beam = Zone<HeadObstacleTrigger>("Beam", -0.3f, 0.3f);
+    PhysicsStep();
+    ASSERT_EQ(player->Ending(), PlayerEnding::Head);
+    ASSERT_EQ(states->GamesFailed(), 1);
+    engine::DestroyImmediate(beam->GetSceneObject());
+
+    // Left to itself the run's timer would burn the arms down and win on the hit after.
+    PhysicsStep(200);
+    EXPECT_FLOAT_EQ(body->leftArm->GetInflationRate(), 10) << "the lava no longer burns";
+    EXPECT_FLOAT_EQ(body->rightArm->GetInflationRate(), 10);
+    // The body reaching the finish wins nothing either.
+    auto* finish = Zone<LevelEndGameWinTrigger>("Finish", -0.5f, 4.5f);
+    finish->levelEnd = levelEnd;
+    finish->GetTransform()->SetPosition(follower->PhysicalCharacter()->Position());
+    PhysicsStep(2);
+    EXPECT_EQ(states->GamesWon(), 0);
+    EXPECT_EQ(states->GamesFailed(), 1);
+    EXPECT_TRUE(states->IsGameFailed());
+    EXPECT_EQ(player->Ending(), PlayerEnding::Head);
+    EXPECT_FALSE(animator->GetBool("Win"));
+    EXPECT_EQ(HapticCount(HapticPattern::Success), 0);
+}
+
+TEST_F(ObstaclesTest, NoLavaBurnsAfterTheRunIsOver) {
+    // A pool that has failed the player once fails it no more; a win is not followed by a failure.
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "after a win" : "after a lava failure");
+        engine::DestroyImmediate(player->GetSceneObject());
+        BuildPlayer();
+        const int wonBefore = states->GamesWon();
+        const int failedBefore = states->GamesFailed();
+        if (won) {
+            auto* levelEnd = LevelEnd();
+            follower->TakeRoadFollowerControl(*levelEnd);
+            levelEnd->OnGameWon();
+            ASSERT_EQ(player->Ending(), PlayerEnding::Won);
+        }
+        auto* lava = Zone<LavaObstacle>("Lava", 10, 12);
+        lava->inLava = true;
+        PhysicsStep(23);
+        EXPECT_EQ(player->Ending(), won ? PlayerEnding::Won : PlayerEnding::Lava);
+        PhysicsStep(200);
+        EXPECT_EQ(states->GamesFailed() - failedBefore, won ? 0 : 1);
+        EXPECT_EQ(states->GamesWon() - wonBefore, won ? 1 : 0);
+        EXPECT_EQ(HapticCount(HapticPattern::HeavyImpact), won ? 0 : 1);
+        EXPECT_EQ(states->IsGameWon(), won);
+        engine::DestroyImmediate(lava->GetSceneObject());
+    }
 }
 
 }  // namespace
