@@ -14,6 +14,7 @@
 #include "app/LevelLoading.h"
 #include "app/LevelResults.h"
 #include "app/PlayerRunRecorder.h"
+#include "app/PrintableText.h"
 #include "app/RunReport.h"
 #include "app/ScratchDirectory.h"
 #include "engine/audio/AudioCapture.h"
@@ -120,10 +121,10 @@ void WarnOfDifferences(const std::string& file, const Recording& recording, cons
     const bool otherContent = recording.contentHash != contentHash;
     if (!otherBuild && !otherContent) return;
     std::string what;
-    if (otherBuild) what = "another build (" + recording.build + "; this is " + BuildId() + ")";
+    if (otherBuild) what = "another build (" + PrintableText(recording.build) + "; this is " + BuildId() + ")";
     if (otherContent)
-        what += std::string(otherBuild ? " and " : "") + "other content (" + recording.contentHash + "; this is " +
-                contentHash + ")";
+        what += std::string(otherBuild ? " and " : "") + "other content (" + PrintableText(recording.contentHash) +
+                "; this is " + contentHash + ")";
     std::fprintf(stderr, "puffrun: warning: %s was recorded on %s; it may play out differently\n", file.c_str(),
                  what.c_str());
 }
@@ -191,7 +192,7 @@ int RunGame(const Options& given) {
         recording.build = BuildId();
         recording.options = OptionsToRecord(options);
         for (const std::string& name : StartingDataFiles())
-            if (auto bytes = engine::ReadWholeFile(config.dataDirectory / name, nullptr, Recording::kMaxFileBytes))
+            if (auto bytes = engine::ReadWholeFile(config.dataDirectory / name, nullptr, Recording::kMaxDataFileBytes))
                 recording.startingData[name] = std::move(*bytes);
     }
 
@@ -320,8 +321,8 @@ int RunGame(const Options& given) {
         std::fprintf(stderr, "puffrun: cannot write the sound capture: %s\n", error.c_str());
         code = 2;
     }
-    if (inputRecorder && !(CanWriteRunReport(*options.record, &error) &&
-                           engine::WriteFileAtomically(*options.record, inputRecorder->GetRecording().ToText(), &error))) {
+    if (inputRecorder &&
+        !(CanWriteRunReport(*options.record, &error) && inputRecorder->GetRecording().Save(*options.record, &error))) {
         std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
         code = 2;
     }
