@@ -13,10 +13,11 @@
 #include "app/LevelHotReload.h"
 #include "app/LevelLoading.h"
 #include "app/LevelResults.h"
+#include "app/OutputPaths.h"
 #include "app/PlayerRunRecorder.h"
 #include "app/PrintableText.h"
+#include "app/RunDataDirectory.h"
 #include "app/RunReport.h"
-#include "app/ScratchDirectory.h"
 #include "engine/audio/AudioCapture.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/AtomicFile.h"
@@ -85,12 +86,6 @@ bool ApplyLevelChoice(const LevelChoice& choice, std::shared_ptr<TolvarGames::Le
     return false;
 }
 
-// The data files a run reads when it starts: the save file and the preferences (with the save's
-// backup). A recording carries them, so that its replay starts from the same progress.
-std::vector<std::string> StartingDataFiles() {
-    return {TolvarGames::Save::SaveSystem::SaveFileNameWithExtention(), std::string(engine::Preferences::kFileName)};
-}
-
 RecordedOptions OptionsToRecord(const Options& options) {
     RecordedOptions recorded;
     recorded.headless = options.headless;
@@ -128,12 +123,6 @@ void WarnOfDifferences(const std::string& file, const Recording& recording, cons
     std::fprintf(stderr, "puffrun: warning: %s was recorded on %s; it may play out differently\n", file.c_str(),
                  what.c_str());
 }
-
-bool WriteStartingData(const Recording& recording, const std::filesystem::path& folder, std::string* error) {
-    for (const auto& [name, bytes] : recording.startingData)
-        if (!engine::WriteFileAtomically(folder / name, bytes, error)) return false;
-    return true;
-}
 }  // namespace
 
 int RunGame(const Options& given) {
@@ -154,18 +143,12 @@ int RunGame(const Options& given) {
 
     engine::EngineConfig config;
     if (options.contentDir) config.contentRoot = *options.contentDir;
-    // A replay keeps its saved data in a folder of its own, filled with what the recorded run
-    // started from, and gone when it ends.
-    ScratchDirectory replayData;
-    if (replay) {
-        if (!replayData.Create("puffrun-replay", &error) || !WriteStartingData(*replay, replayData.Path(), &error)) {
-            std::fprintf(stderr, "puffrun: cannot set up the replay's data: %s\n", error.c_str());
-            return 2;
-        }
-        config.dataDirectory = replayData.Path();
-    } else {
-        config.dataDirectory = engine::ResolveDataDirectory(options.dataDir, "PuffRun");
+    RunDataDirectory data;
+    if (!data.Prepare(options, replay ? &*replay : nullptr, &error)) {
+        std::fprintf(stderr, "puffrun: cannot set up the run's saved data: %s\n", error.c_str());
+        return 2;
     }
+    config.dataDirectory = data.Path();
     config.isEditor = options.dev;
     if (options.validate) {
         engine::Engine engine(config);
@@ -176,12 +159,8 @@ int RunGame(const Options& given) {
         return 2;
     }
 
-    if (options.report && !CanWriteRunReport(*options.report, &error)) {
-        std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.record && !CanWriteRunReport(*options.record, &error)) {
-        std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
+    if (!CheckOutputPaths(options, {data.Path(), data.PlayerPath()}, &error)) {
+        std::fprintf(stderr, "puffrun: %s\n", error.c_str());
         return 2;
     }
     // What a recording says it ran on, and what a replay is checked against.
@@ -191,7 +170,7 @@ int RunGame(const Options& given) {
     if (options.record) {
         recording.build = BuildId();
         recording.options = OptionsToRecord(options);
-        for (const std::string& name : StartingDataFiles())
+        for (const std::string& name : RunDataDirectory::StartingDataFiles())
             if (auto bytes = engine::ReadWholeFile(config.dataDirectory / name, nullptr, Recording::kMaxDataFileBytes))
                 recording.startingData[name] = std::move(*bytes);
     }
