@@ -6,6 +6,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "app/MemoryReserve.h"
 #include "app/PrintableText.h"
 #include "engine/core/AtomicFile.h"
 #include "framework/save/Base64.h"
@@ -231,6 +232,7 @@ public:
     // The parser's callback: false drops what was just read from the document.
     bool Heard(int depth, json::parse_event_t event, json& parsed) {
         using Event = json::parse_event_t;
+        MemoryReserve::ThrowIfSpent();
         if (depth == 1 && event == Event::key) member_ = parsed.get<std::string>();
         if (depth == 1 && event == Event::array_start && member_ == "frames") {
             inFrames_ = true;
@@ -425,6 +427,7 @@ std::optional<Recording> Recording::FromText(std::string_view text, std::string*
         return std::nullopt;
     }
     try {
+        MemoryReserve::ThrowIfSpent();
         return Read(document, streamed);
     } catch (const Problem& problem) {
         if (error) *error = (problem.where.empty() ? std::string() : problem.where + ": ") + problem.what;
@@ -436,10 +439,15 @@ std::optional<Recording> Recording::FromText(std::string_view text, std::string*
 }
 
 std::optional<Recording> Recording::Load(const std::string& file, std::string* error) {
+    // Memory running out anywhere in the read ends it with the one line below.
+    MemoryReserve reserve;
     try {
         std::optional<std::string> text = engine::ReadWholeFile(file, error, kMaxFileBytes);
+        MemoryReserve::ThrowIfSpent();
         if (!text) return std::nullopt;
-        return FromText(*text, error);
+        std::optional<Recording> recording = FromText(*text, error);
+        MemoryReserve::ThrowIfSpent();
+        return recording;
     } catch (const std::bad_alloc&) {
         if (error) *error = "too large to play back in the memory there is";
         return std::nullopt;
