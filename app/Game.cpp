@@ -25,7 +25,6 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/host/DesktopHost.h"
 #endif
@@ -37,7 +36,6 @@
 #include "flow/levels/LevelData.h"
 #include "flow/levels/LevelSystem.h"
 #include "framework/Tolvar.h"
-#include "framework/save/SaveSystem.h"
 
 namespace puffrun {
 
