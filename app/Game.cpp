@@ -13,9 +13,11 @@
 #include "app/LevelHotReload.h"
 #include "app/LevelLoading.h"
 #include "app/LevelResults.h"
+#include "app/OutputPaths.h"
 #include "app/PlayerRunRecorder.h"
+#include "app/PrintableText.h"
+#include "app/RunDataDirectory.h"
 #include "app/RunReport.h"
-#include "app/ScratchDirectory.h"
 #include "engine/audio/AudioCapture.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/AtomicFile.h"
@@ -23,7 +25,6 @@
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Preferences.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/host/DesktopHost.h"
 #endif
@@ -35,7 +36,6 @@
 #include "flow/levels/LevelData.h"
 #include "flow/levels/LevelSystem.h"
 #include "framework/Tolvar.h"
-#include "framework/save/SaveSystem.h"
 
 namespace puffrun {
 
@@ -84,12 +84,6 @@ bool ApplyLevelChoice(const LevelChoice& choice, std::shared_ptr<TolvarGames::Le
     return false;
 }
 
-// The data files a run reads when it starts: the save file and the preferences (with the save's
-// backup). A recording carries them, so that its replay starts from the same progress.
-std::vector<std::string> StartingDataFiles() {
-    return {TolvarGames::Save::SaveSystem::SaveFileNameWithExtention(), std::string(engine::Preferences::kFileName)};
-}
-
 RecordedOptions OptionsToRecord(const Options& options) {
     RecordedOptions recorded;
     recorded.headless = options.headless;
@@ -120,18 +114,12 @@ void WarnOfDifferences(const std::string& file, const Recording& recording, cons
     const bool otherContent = recording.contentHash != contentHash;
     if (!otherBuild && !otherContent) return;
     std::string what;
-    if (otherBuild) what = "another build (" + recording.build + "; this is " + BuildId() + ")";
+    if (otherBuild) what = "another build (" + PrintableText(recording.build) + "; this is " + BuildId() + ")";
     if (otherContent)
-        what += std::string(otherBuild ? " and " : "") + "other content (" + recording.contentHash + "; this is " +
-                contentHash + ")";
+        what += std::string(otherBuild ? " and " : "") + "other content (" + PrintableText(recording.contentHash) +
+                "; this is " + contentHash + ")";
     std::fprintf(stderr, "puffrun: warning: %s was recorded on %s; it may play out differently\n", file.c_str(),
                  what.c_str());
-}
-
-bool WriteStartingData(const Recording& recording, const std::filesystem::path& folder, std::string* error) {
-    for (const auto& [name, bytes] : recording.startingData)
-        if (!engine::WriteFileAtomically(folder / name, bytes, error)) return false;
-    return true;
 }
 }  // namespace
 
@@ -153,18 +141,12 @@ int RunGame(const Options& given) {
 
     engine::EngineConfig config;
     if (options.contentDir) config.contentRoot = *options.contentDir;
-    // A replay keeps its saved data in a folder of its own, filled with what the recorded run
-    // started from, and gone when it ends.
-    ScratchDirectory replayData;
-    if (replay) {
-        if (!replayData.Create("puffrun-replay", &error) || !WriteStartingData(*replay, replayData.Path(), &error)) {
-            std::fprintf(stderr, "puffrun: cannot set up the replay's data: %s\n", error.c_str());
-            return 2;
-        }
-        config.dataDirectory = replayData.Path();
-    } else {
-        config.dataDirectory = engine::ResolveDataDirectory(options.dataDir, "PuffRun");
+    RunDataDirectory data;
+    if (!data.Prepare(options, replay ? &*replay : nullptr, &error)) {
+        std::fprintf(stderr, "puffrun: cannot set up the run's saved data: %s\n", error.c_str());
+        return 2;
     }
+    config.dataDirectory = data.Path();
     config.isEditor = options.dev;
     if (options.validate) {
         engine::Engine engine(config);
@@ -175,12 +157,8 @@ int RunGame(const Options& given) {
         return 2;
     }
 
-    if (options.report && !CanWriteRunReport(*options.report, &error)) {
-        std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
-        return 2;
-    }
-    if (options.record && !CanWriteRunReport(*options.record, &error)) {
-        std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
+    if (!CheckOutputPaths(options, {data.Path(), data.PlayerPath()}, &error)) {
+        std::fprintf(stderr, "puffrun: %s\n", error.c_str());
         return 2;
     }
     // What a recording says it ran on, and what a replay is checked against.
@@ -190,8 +168,8 @@ int RunGame(const Options& given) {
     if (options.record) {
         recording.build = BuildId();
         recording.options = OptionsToRecord(options);
-        for (const std::string& name : StartingDataFiles())
-            if (auto bytes = engine::ReadWholeFile(config.dataDirectory / name, nullptr, Recording::kMaxFileBytes))
+        for (const std::string& name : RunDataDirectory::StartingDataFiles())
+            if (auto bytes = engine::ReadWholeFile(config.dataDirectory / name, nullptr, Recording::kMaxDataFileBytes))
                 recording.startingData[name] = std::move(*bytes);
     }
 
@@ -320,8 +298,8 @@ int RunGame(const Options& given) {
         std::fprintf(stderr, "puffrun: cannot write the sound capture: %s\n", error.c_str());
         code = 2;
     }
-    if (inputRecorder && !(CanWriteRunReport(*options.record, &error) &&
-                           engine::WriteFileAtomically(*options.record, inputRecorder->GetRecording().ToText(), &error))) {
+    if (inputRecorder &&
+        !(CanWriteRunReport(*options.record, &error) && inputRecorder->GetRecording().Save(*options.record, &error))) {
         std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
         code = 2;
     }

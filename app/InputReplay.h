@@ -4,6 +4,7 @@
 // queues the frame's pointer events and hands the host the recorded frame time. The run ends with
 // the last recorded frame.
 #include <cstddef>
+#include <vector>
 
 #include "app/Recording.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,10 @@ public:
     InputReplay(engine::Engine& engine, const Recording& recording);
 
     bool NextFrame(engine::FrameTime& time) override;
+
+    // The pause notifications sent for a frame's recorded ones: the same end with at most one
+    // pause, so that a frame of many pauses writes the saved data once rather than once each.
+    static std::vector<bool> PausesToSend(const std::vector<bool>& recorded);
 
     // Frames fed so far.
     size_t FramesPlayed() const { return next_; }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/LevelLoading.h"
 #include "engine/content/ContentDatabase.h"
@@ -99,15 +100,51 @@ void LevelHotReload::Poll() {
     if (!changed.empty()) Reload(changed);
 }
 
+bool LevelHotReload::Moved(const std::vector<Stamp>& stamps) const {
+    for (const Stamp& file : stamps) {
+        const Stamp now = StampOf(file.path);
+        if (now.modified != file.modified || now.size != file.size) return true;
+    }
+    return false;
+}
+
+std::vector<LevelHotReload::Stamp> LevelHotReload::StampedBefore(const std::vector<Stamp>& before) const {
+    std::vector<Stamp> stamps = Snapshot(source_);
+    for (Stamp& file : stamps)
+        for (const Stamp& old : before)
+            if (old.path == file.path) file = old;
+    return stamps;
+}
+
 void LevelHotReload::Reload(const std::vector<std::string>& changed) {
-    for (const std::string& path : changed) engine_.Content().Forget(path);
+    // The files are stamped before they are read: a save that lands while they are read moves a
+    // stamp, and the level is read again, rather than the stamp taken after the read hiding the save.
+    std::vector<std::string> forget = changed;
     std::shared_ptr<LevelData> fresh;
-    try {
-        fresh = LoadLevelFile(engine_, source_);
-    } catch (const engine::ContentError& error) {
-        engine::Log::Error(std::string(error.what()) +
-                           " (the level in play stays until the file is saved again)");
-        for (Stamp& file : files_) file = StampOf(file.path);  // one try per save
+    std::optional<std::string> problem;
+    std::vector<Stamp> before;
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        for (const std::string& path : forget) engine_.Content().Forget(path);
+        before = Snapshot(source_);
+        fresh.reset();
+        problem.reset();
+        try {
+            fresh = LoadLevelFile(engine_, source_);
+        } catch (const engine::ContentError& error) {
+            problem = error.what();
+        }
+        if (afterRead_) afterRead_();
+        if (!Moved(before)) break;
+        forget.clear();
+        for (const Stamp& file : before)
+            if (const Stamp now = StampOf(file.path); now.modified != file.modified || now.size != file.size)
+                forget.push_back(file.path);
+    }
+    // Still moving after the last read: the stamps from before it make the next frame read again.
+    if (problem) {
+        if (!Moved(before))
+            engine::Log::Error(*problem + " (the level in play stays until the file is saved again)");
+        files_ = StampedBefore(before);  // one try per save
         return;
     }
     auto* levels = TolvarGames::Core::Tolvar::FindSystem<LevelSystem>();
@@ -127,7 +164,7 @@ void LevelHotReload::Reload(const std::vector<std::string>& changed) {
     if (index < 0) {
         engine::Log::Warning(
             source_ + " changed, but the level in play is not in the catalogue any more; not restarted");
-        for (Stamp& file : files_) file = StampOf(file.path);
+        files_ = StampedBefore(before);
         return;
     }
     std::string names;
@@ -135,7 +172,7 @@ void LevelHotReload::Reload(const std::vector<std::string>& changed) {
     engine::Log::Info(names + " changed: restarting the level " + fresh->ID());
     levels->allLeves = std::move(replaced);
     levels->SetLevelIndex(index);
-    files_ = Snapshot(source_);
+    files_ = StampedBefore(before);
     restarting_ = true;
     inPlace_ = false;
     ++restarts_;

@@ -6,6 +6,8 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "app/MemoryReserve.h"
+#include "app/PrintableText.h"
 #include "engine/core/AtomicFile.h"
 #include "framework/save/Base64.h"
 
@@ -110,6 +112,13 @@ int64_t ReadInteger(const json& value, const std::string& where, int64_t low, in
     return number;
 }
 
+// A level or scene the replay opens, and names in its messages: no control characters.
+std::string ReadPath(const json& value, const std::string& where) {
+    std::string path = ReadString(value, where);
+    if (HasControlCharacter(path)) Fail(where, "'" + PrintableText(path) + "' holds a control character");
+    return path;
+}
+
 bool ReadBool(const json& value, const std::string& where) {
     if (!value.is_boolean()) Fail(where, "expected true or false, found " + Describe(value));
     return value.get<bool>();
@@ -190,8 +199,8 @@ RecordedOptions ReadOptions(const json& value) {
     if (!value.is_object()) Fail(where, "expected an object, found " + Describe(value));
     RecordedOptions options;
     options.headless = ReadBool(Member(value, where, "headless"), where + "/headless");
-    if (const json* scene = OptionalMember(value, "scene")) options.scene = ReadString(*scene, where + "/scene");
-    if (const json* level = OptionalMember(value, "level")) options.level = ReadString(*level, where + "/level");
+    if (const json* scene = OptionalMember(value, "scene")) options.scene = ReadPath(*scene, where + "/scene");
+    if (const json* level = OptionalMember(value, "level")) options.level = ReadPath(*level, where + "/level");
     if (const json* levels = OptionalMember(value, "levels"))
         options.levels = static_cast<int>(ReadInteger(*levels, where + "/levels", 1, 1000000));
     options.width = static_cast<int>(ReadInteger(Member(value, where, "width"), where + "/width", 64, kMaxScreenPixels));
@@ -204,7 +213,99 @@ RecordedOptions ReadOptions(const json& value) {
     return options;
 }
 
-Recording Read(const json& document) {
+// Reads the frames as the parser meets them and drops their JSON, so that no more than one frame at
+// a time is held as JSON values (which take about ten times the size of their text). It counts what
+// a frame holds as it goes, so that a recording beyond the limits is refused before it fills memory.
+// A frame that does not read is kept as the first problem and reported after the head, whose format
+// and version come first.
+class StreamedFrames {
+public:
+    // Frame values beyond the pointer events and pauses: the frame number, times, screen size.
+    static constexpr size_t kMaxFrameValues =
+        Recording::kMaxPointerEventsPerFrame * 5 + Recording::kMaxPausesPerFrame + 16;
+    // Everything outside the frames: format, version, build, content, options and the data files.
+    static constexpr size_t kMaxHeadValues = 1024;
+
+    std::vector<RecordedFrame> frames;
+    std::optional<Problem> problem;
+
+    // The parser's callback: false drops what was just read from the document.
+    bool Heard(int depth, json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        MemoryReserve::ThrowIfSpent();
+        if (depth == 1 && event == Event::key) member_ = parsed.get<std::string>();
+        if (depth == 1 && event == Event::array_start && member_ == "frames") {
+            inFrames_ = true;
+            return true;
+        }
+        if (!inFrames_) {
+            if (depth >= 1 && (event == Event::value || event == Event::object_start || event == Event::array_start) &&
+                ++headValues_ > kMaxHeadValues)
+                throw Problem{"", "more than " + std::to_string(kMaxHeadValues) +
+                                      " values besides the frames; a recording holds no more"};
+            return true;
+        }
+        if (depth == 1 && event == Event::array_end) {
+            inFrames_ = false;
+            return true;
+        }
+        if (depth == 2) return FrameHeard(event, parsed);
+        // Inside a frame.
+        if (depth == 3 && event == Event::key) frameMember_ = parsed.get<std::string>();
+        if (event == Event::key || event == Event::object_end || event == Event::array_end) return true;
+        if (++values_ > kMaxFrameValues)
+            throw Problem{Where(), "a frame of more than " + std::to_string(kMaxFrameValues) + " values"};
+        if (depth == 4 && frameMember_ == "pointer" && ++pointer_ > Recording::kMaxPointerEventsPerFrame)
+            throw Problem{Where() + "/pointer", "more than " + std::to_string(Recording::kMaxPointerEventsPerFrame) +
+                                                    " pointer events in one frame; a recording holds no more"};
+        if (depth == 4 && frameMember_ == "pauses" && ++pauses_ > Recording::kMaxPausesPerFrame)
+            throw Problem{Where() + "/pauses", "more than " + std::to_string(Recording::kMaxPausesPerFrame) +
+                                                   " pause notifications in one frame; a recording holds no more"};
+        return true;
+    }
+
+private:
+    bool FrameHeard(json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        if (event == Event::object_start || event == Event::array_start) {
+            if (seen_ == Recording::kMaxFrames)
+                throw Problem{"/frames", "more than " + std::to_string(Recording::kMaxFrames) +
+                                             " frames; a recording holds no more (9 hours at 60 frames a second)"};
+            values_ = pointer_ = pauses_ = 0;
+            frameMember_.clear();
+            return true;
+        }
+        if (event != Event::object_end && event != Event::array_end && event != Event::value) return true;
+        const uint64_t index = seen_++;
+        if (problem) return false;
+        RecordedFrame frame;
+        try {
+            frame = ReadFrame(parsed, "/frames/" + std::to_string(index), index);
+        } catch (const Problem& found) {
+            problem = found;
+            return false;
+        }
+        pointerEvents_ += frame.pointer.size();
+        if (pointerEvents_ > Recording::kMaxPointerEvents)
+            throw Problem{"/frames/" + std::to_string(index) + "/pointer",
+                          "more than " + std::to_string(Recording::kMaxPointerEvents) +
+                              " pointer events in all; a recording holds no more"};
+        frames.push_back(std::move(frame));
+        return false;
+    }
+
+    std::string Where() const { return "/frames/" + std::to_string(seen_); }
+
+    std::string member_;       // the recording's member being read
+    std::string frameMember_;  // the frame's member being read
+    bool inFrames_ = false;
+    uint64_t seen_ = 0;  // frames read so far (the index of the one being read)
+    size_t values_ = 0, pointer_ = 0, pauses_ = 0;  // in the frame being read
+    size_t pointerEvents_ = 0;
+    size_t headValues_ = 0;
+};
+
+Recording Read(const json& document, StreamedFrames& streamed) {
     if (!document.is_object()) Fail("", "expected a recording object, found " + Describe(document));
     const json* format = OptionalMember(document, "format");
     if (!format || !format->is_string() || format->get<std::string>() != Recording::kFormat)
@@ -220,20 +321,22 @@ Recording Read(const json& document) {
     if (const json* data = OptionalMember(document, "data")) {
         if (!data->is_object()) Fail("/data", "expected an object of file names and Base64, found " + Describe(*data));
         for (const auto& [name, bytes] : data->items()) {
-            const std::string where = "/data/" + name;
+            const std::string where = "/data/" + PrintableText(name);
             // Only plain file names: the replay writes them into its own data folder.
             if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
                 Fail(where, "not a plain file name");
             auto decoded = TolvarGames::Save::Base64::Decode(ReadString(bytes, where));
             if (!decoded) Fail(where, "not valid Base64");
+            if (decoded->size() > Recording::kMaxDataFileBytes)
+                Fail(where, "a saved-data file of " + std::to_string(decoded->size()) + " bytes; a recording holds at most " +
+                                std::to_string(Recording::kMaxDataFileBytes) + " a file");
             recording.startingData[name] = std::move(*decoded);
         }
     }
     const json& frames = Member(document, "", "frames");
     if (!frames.is_array()) Fail("/frames", "expected a list of frames, found " + Describe(frames));
-    recording.frames.reserve(frames.size());
-    for (size_t i = 0; i < frames.size(); ++i)
-        recording.frames.push_back(ReadFrame(frames[i], "/frames/" + std::to_string(i), i));
+    if (streamed.problem) throw *streamed.problem;
+    recording.frames = std::move(streamed.frames);
     return recording;
 }
 
@@ -270,10 +373,48 @@ std::string Recording::ToText() const {
     return text;
 }
 
+bool Recording::WithinLimits(std::string* error) const {
+    auto over = [&](const std::string& what) {
+        if (error) *error = what + "; a recording holds no more";
+        return false;
+    };
+    if (frames.size() > kMaxFrames) return over(std::to_string(frames.size()) + " frames");
+    size_t pointer = 0;
+    for (const RecordedFrame& frame : frames) {
+        if (frame.pointer.size() > kMaxPointerEventsPerFrame)
+            return over(std::to_string(frame.pointer.size()) + " pointer events in one frame");
+        if (frame.pauses.size() > kMaxPausesPerFrame)
+            return over(std::to_string(frame.pauses.size()) + " pause notifications in one frame");
+        pointer += frame.pointer.size();
+    }
+    if (pointer > kMaxPointerEvents) return over(std::to_string(pointer) + " pointer events");
+    for (const auto& [name, bytes] : startingData)
+        if (bytes.size() > kMaxDataFileBytes)
+            return over("a saved-data file (" + PrintableText(name) + ") of " + std::to_string(bytes.size()) + " bytes");
+    return true;
+}
+
+bool Recording::Save(const std::string& file, std::string* error) const {
+    if (!WithinLimits(error)) return false;
+    const std::string text = ToText();
+    if (text.size() > kMaxFileBytes) {
+        if (error) *error = "a recording of " + std::to_string(text.size()) + " bytes; one holds at most " +
+                            std::to_string(kMaxFileBytes);
+        return false;
+    }
+    return engine::WriteFileAtomically(file, text, error);
+}
+
 std::optional<Recording> Recording::FromText(std::string_view text, std::string* error) {
     json document;
+    StreamedFrames streamed;
     try {
-        document = json::parse(text);
+        document = json::parse(text, [&streamed](int depth, json::parse_event_t event, json& parsed) {
+            return streamed.Heard(depth, event, parsed);
+        });
+    } catch (const Problem& problem) {
+        if (error) *error = (problem.where.empty() ? std::string() : problem.where + ": ") + problem.what;
+        return std::nullopt;
     } catch (const std::bad_alloc&) {
         if (error) *error = "too large to play back in the memory there is";
         return std::nullopt;
@@ -286,7 +427,8 @@ std::optional<Recording> Recording::FromText(std::string_view text, std::string*
         return std::nullopt;
     }
     try {
-        return Read(document);
+        MemoryReserve::ThrowIfSpent();
+        return Read(document, streamed);
     } catch (const Problem& problem) {
         if (error) *error = (problem.where.empty() ? std::string() : problem.where + ": ") + problem.what;
         return std::nullopt;
@@ -297,9 +439,19 @@ std::optional<Recording> Recording::FromText(std::string_view text, std::string*
 }
 
 std::optional<Recording> Recording::Load(const std::string& file, std::string* error) {
-    std::optional<std::string> text = engine::ReadWholeFile(file, error, kMaxFileBytes);
-    if (!text) return std::nullopt;
-    return FromText(*text, error);
+    // Memory running out anywhere in the read ends it with the one line below.
+    MemoryReserve reserve;
+    try {
+        std::optional<std::string> text = engine::ReadWholeFile(file, error, kMaxFileBytes);
+        MemoryReserve::ThrowIfSpent();
+        if (!text) return std::nullopt;
+        std::optional<Recording> recording = FromText(*text, error);
+        MemoryReserve::ThrowIfSpent();
+        return recording;
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "too large to play back in the memory there is";
+        return std::nullopt;
+    }
 }
 
 }  // namespace puffrun

@@ -54,8 +54,14 @@ class Recording {
 public:
     static constexpr std::string_view kFormat = "puffrun-recording";
     static constexpr int kVersion = 1;
-    // Larger files are refused rather than read into memory.
-    static constexpr std::size_t kMaxFileBytes = std::size_t{512} << 20;
+    // What a recording may hold; more is refused with one line rather than read into memory. The
+    // frames are read one at a time, so a replay needs about the file's size and 100 bytes a frame.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+    static constexpr std::size_t kMaxDataFileBytes = std::size_t{64} << 20;  // each saved-data file
+    static constexpr std::size_t kMaxFrames = 2'000'000;  // over 9 hours at 60 frames a second
+    static constexpr std::size_t kMaxPointerEvents = 4'000'000;
+    static constexpr std::size_t kMaxPointerEventsPerFrame = 1024;
+    static constexpr std::size_t kMaxPausesPerFrame = 64;
 
     std::string build;        // the build id of the executable that recorded it
     std::string contentHash;  // of the content folder it ran on
@@ -65,6 +71,10 @@ public:
     std::vector<RecordedFrame> frames;
 
     std::string ToText() const;
+    // False, with a one-line reason in *error, when the recording holds more than a file may.
+    bool WithinLimits(std::string* error) const;
+    // Writes ToText() to `file` atomically when it is within the limits; false with the reason.
+    bool Save(const std::string& file, std::string* error) const;
     // The recording in `text`; nothing, with a one-line reason in *error, when it is malformed.
     static std::optional<Recording> FromText(std::string_view text, std::string* error);
     // FromText of the file's contents; a missing or unreadable file is an error too.

@@ -41,14 +41,15 @@ TEST(AudioCaptureTest, TheButtonsTheAutoplayPressedClickInTheCapture) {
     auto run = [&](const std::string& name, bool soundOn) {
         engine::ProcessState::ResetAll();
         const auto data = dir / name;
-        std::filesystem::create_directories(data);
-        if (!soundOn) std::ofstream(data / "Save.dat") << R"({"Tolvar.Sound.IsSoundEnabled":false})";
+        const auto saved = data / "saved";  // the outputs go beside the data directory, not into it
+        std::filesystem::create_directories(saved);
+        if (!soundOn) std::ofstream(saved / "Save.dat") << R"({"Tolvar.Sound.IsSoundEnabled":false})";
         puffrun::Options options;
         options.headless = true;
         options.autoplay = true;
         options.level = "levels/demo.json";
         options.levels = 2;
-        options.dataDir = data.string();
+        options.dataDir = saved.string();
         options.report = (data / "report.json").string();
         options.audioCapture = (data / "run.wav").string();
         options.logLevel = engine::LogLevel::Warning;
@@ -88,7 +89,7 @@ TEST(AudioCaptureTest, TheButtonsTheAutoplayPressedClickInTheCapture) {
     EXPECT_GT(clickSeconds, firstResult) << "pressed once the first level was won";
     EXPECT_LT(clickSeconds, firstResult + 3) << "pressed as soon as the won screen was up";
 
-    std::ifstream saved(dir / "music-alone" / "Save.dat");
+    std::ifstream saved(dir / "music-alone" / "saved" / "Save.dat");
     EXPECT_EQ(nlohmann::json::parse(saved).value("Tolvar.Sound.IsSoundEnabled", true), false)
         << "the switch survives the run";
     std::filesystem::remove_all(dir);
@@ -144,7 +145,7 @@ TEST(AudioCaptureTest, AFileThatCannotBeWrittenEndsTheRunAtOnceWithExitTwo) {
     options.logLevel = engine::LogLevel::None;
     testing::internal::CaptureStderr();
     EXPECT_EQ(puffrun::RunGame(options), 2);
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("puffrun: cannot capture the sound: cannot write"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("puffrun: cannot write the sound capture: --audio-capture"));
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(dir);
 }

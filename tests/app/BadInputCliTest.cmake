@@ -62,30 +62,58 @@ project_settings("")
 file(WRITE "${content}/scenes/Init.json" "{\"scene\": {\"objects\": [{\"name\": \"A\", \"position\": [0, 1e999, 0]}]}}")
 run_refused("scenes/Init.json: /scene/objects/0/position/1: expected a number, found 1e999" --content-dir "${content}")
 
-# Reports: only a regular file or nothing, in a folder that is there; checked before the run starts
-# (this run has no limit and would not end otherwise).
-run_puffrun(2 --headless --log-level error --data-dir "${WORK}/data" --report "${WORK}/missing/r.json")
-if(NOT last_err MATCHES "^puffrun: cannot write the report: .*there is no folder")
-  message(FATAL_ERROR "--report into a missing folder: ${last_err}")
-endif()
-if(EXISTS "${WORK}/missing")
-  message(FATAL_ERROR "--report created the folder it was refused for")
-endif()
-file(MAKE_DIRECTORY "${WORK}/folder")
-run_refused("names a folder" --report "${WORK}/folder")
-file(WRITE "${WORK}/kept.txt" "kept")
-file(CREATE_LINK "${WORK}/kept.txt" "${WORK}/link.json" SYMBOLIC)
-run_refused("names a symbolic link" --report "${WORK}/link.json")
-file(READ "${WORK}/kept.txt" kept)
-if(NOT IS_SYMLINK "${WORK}/link.json" OR NOT kept STREQUAL "kept")
-  message(FATAL_ERROR "--report replaced the link or what it points to")
-endif()
-execute_process(COMMAND mkfifo "${WORK}/pipe")
-run_refused("names a named pipe" --report "${WORK}/pipe")
-execute_process(COMMAND test -p "${WORK}/pipe" RESULT_VARIABLE still_pipe)
-if(NOT still_pipe EQUAL 0)
-  message(FATAL_ERROR "--report replaced the named pipe")
-endif()
+# Output files (--report, --record, --audio-capture, --screenshot): only a regular file or nothing,
+# in a folder that is there and outside the data directory; checked before the run starts (these
+# runs have no limit and would not end otherwise), leaving what the path names as it was.
+set(out "${WORK}/out")
+file(MAKE_DIRECTORY "${out}/folder" "${WORK}/data")
+file(WRITE "${out}/kept.txt" "kept")
+file(CREATE_LINK "${out}/kept.txt" "${out}/link" SYMBOLIC)
+execute_process(COMMAND mkfifo "${out}/pipe")
+file(WRITE "${WORK}/data/Save.dat" "saved")
+# The screenshot needs the window; it is refused before one opens, and offscreen would do anyway.
+set(ENV{SDL_VIDEODRIVER} offscreen)
+foreach(option --report --record --audio-capture --screenshot)
+  set(mode --headless)
+  if(option STREQUAL "--screenshot")
+    set(mode "")
+  endif()
+  foreach(case
+      "${out}/link|names a symbolic link"
+      "${out}/pipe|names a named pipe"
+      "${WORK}/data/Save.dat|is inside the data directory"
+      "${WORK}/data/new.out|is inside the data directory"
+      "(empty)|needs a file name"
+      "${out}/missing/file|there is no folder"
+      "${out}/folder|names a folder")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 path)
+    list(GET parts 1 expected)
+    if(path STREQUAL "(empty)")
+      set(path "")
+    endif()
+    # Run here rather than through run_puffrun, so that an empty path stays an argument.
+    execute_process(COMMAND "${PUFFRUN}" ${mode} --log-level error --data-dir "${WORK}/data" ${option} "${path}"
+                    RESULT_VARIABLE code ERROR_VARIABLE err TIMEOUT 60)
+    string(STRIP "${err}" line)
+    string(FIND "${line}" "\n" newline)
+    string(FIND "${line}" "${expected}" found)
+    if(NOT code EQUAL 2 OR NOT newline EQUAL -1 OR NOT line MATCHES "^puffrun: cannot write the .*${option}"
+       OR found EQUAL -1)
+      message(FATAL_ERROR "${option} '${path}': exit ${code}, expected 2 and one line with '${expected}':\n${err}")
+    endif()
+  endforeach()
+  file(READ "${out}/kept.txt" kept)
+  file(READ "${WORK}/data/Save.dat" saved)
+  execute_process(COMMAND test -p "${out}/pipe" RESULT_VARIABLE still_pipe)
+  if(NOT IS_SYMLINK "${out}/link" OR NOT kept STREQUAL "kept" OR NOT still_pipe EQUAL 0
+     OR NOT saved STREQUAL "saved" OR EXISTS "${WORK}/data/new.out" OR EXISTS "${out}/missing")
+    message(FATAL_ERROR "${option} changed a path it was refused for")
+  endif()
+endforeach()
+unset(ENV{SDL_VIDEODRIVER})
+# Two outputs on one file.
+run_refused("is the file --report writes too" --report "${WORK}/same.json" --record "${WORK}/same.json")
 file(WRITE "${WORK}/old.json" "old")
 run_puffrun(0 --headless --frames 1 --data-dir "${WORK}/data" --report "${WORK}/old.json")
 file(READ "${WORK}/old.json" report)

@@ -127,5 +127,36 @@ TEST_F(LevelHotReloadTest, ABrokenSaveLogsItsProblemOnceAndTheOldLevelPlaysOn) {
     EXPECT_EQ(Collectables(), 1u);
 }
 
+// An editor's save that lands while the level is being read (here: just after the read, before
+// anything looks at the files again) is not lost: the files were stamped before the read, the
+// stamp moved, and the level is read again, so the file as last saved is the one played, and a
+// read torn by the save logs nothing.
+class SaveDuringReadTest : public LevelHotReloadTest {
+protected:
+    void SaveWhileRead(const std::string& readFirst) {
+        StartPlaying(TwoPartLevel());
+        int reads = 0;
+        reload->SetAfterRead([&] {
+            if (++reads == 1) Save("levels/Hot.json", TwoPartLevel(Item("Core", "Core", 0, 8)));
+        });
+        Save("levels/Hot.json", readFirst);
+        Frame();
+        ASSERT_TRUE(RunUntilInPlace());
+        Frame(3);
+        EXPECT_EQ(reads, 2) << "read again once, then the stamps stood still";
+        EXPECT_EQ(reload->Restarts(), 1);
+        EXPECT_EQ(Collectables(), 1u) << "the last save is played";
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+    }
+};
+
+TEST_F(SaveDuringReadTest, AfterAGoodRead) {
+    SaveWhileRead(TwoPartLevel(Item("Core", "Core", 0, 8) + "," + Item("Arm", "LeftArm", 1, 12)));
+}
+
+TEST_F(SaveDuringReadTest, AfterAReadOfAHalfWrittenFile) {
+    SaveWhileRead(TwoPartLevel().substr(0, 200));
+}
+
 }  // namespace
 }  // namespace apptest

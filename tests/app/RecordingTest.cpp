@@ -103,6 +103,10 @@ TEST(RecordingTest, RefusesMalformedRecordingsNamingWhereAndWhat) {
         {edited("\"finger\":9", "\"finger\":1.5"), "/frames/0/pointer/0/finger: expected a whole number"},
         {edited("\"pauses\":[true,false]", "\"pauses\":[1]"), "/frames/1/pauses/0: expected true or false"},
         {edited("\"Save.dat\"", "\"../Save.dat\""), "/data/../Save.dat: not a plain file name"},
+        // A name that would break the line or drive the terminal is shown escaped.
+        {edited("\"Save.dat\"", "\"\\u001b[2J\\nSave.dat/\""), "/data/\\e[2J\\nSave.dat/: not a plain file name"},
+        {edited("\"level\": \"Level1\"", "\"level\": \"Level1\\u001b]0;x\\u0007\""),
+         "/options/level: 'Level1\\e]0;x\\x07' holds a control character"},
         {edited("\"notch\": 40", "\"notch\": 960"), "/options/notch: expected a whole number from 0 to 959"},
     };
     for (const Case& c : cases) {
@@ -110,7 +114,54 @@ TEST(RecordingTest, RefusesMalformedRecordingsNamingWhereAndWhat) {
         EXPECT_FALSE(Recording::FromText(c.text, &error)) << c.expected;
         EXPECT_NE(error.find(c.expected), std::string::npos) << "expected '" << c.expected << "', got '" << error << "'";
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
     }
+}
+
+// What a recording may hold is bounded, and a file beyond a bound is refused with one line while it
+// is read, before what it holds is in memory.
+TEST(RecordingTest, RefusesRecordingsBeyondTheLimits) {
+    const std::string good = Sample().ToText();
+    auto withFirstFrame = [&](const std::string& members) {
+        std::string text = good;
+        const std::string first = "{\"frame\":0,";
+        return text.replace(text.find(first), first.size(), first + members + ",");
+    };
+    auto repeated = [](const std::string& item, size_t count) {
+        std::string list;
+        for (size_t i = 0; i < count; ++i) list += (i ? "," : "") + item;
+        return list;
+    };
+    const std::string event = R"({"kind":"move","finger":1,"x":1,"y":2})";
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {withFirstFrame("\"pointer\":[" + repeated(event, Recording::kMaxPointerEventsPerFrame + 1) + "]"),
+         "/frames/0/pointer: more than 1024 pointer events in one frame; a recording holds no more"},
+        {withFirstFrame("\"pauses\":[" + repeated("true", Recording::kMaxPausesPerFrame + 1) + "]"),
+         "/frames/0/pauses: more than 64 pause notifications in one frame; a recording holds no more"},
+        {withFirstFrame("\"junk\":[" + repeated("0", 10000) + "]"), "/frames/0: a frame of more than"},
+        {good.substr(0, good.size() - 2) + ",\"junk\":[" + repeated("0", 2000) + "]}",
+         "more than 1024 values besides the frames; a recording holds no more"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Recording::FromText(c.text, &error)) << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "expected '" << c.expected << "', got '" << error << "'";
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    // At the limits it reads, and what a run records beyond them is not written.
+    std::string error;
+    EXPECT_TRUE(Recording::FromText(withFirstFrame("\"pauses\":[" + repeated("true", Recording::kMaxPausesPerFrame) +
+                                                    "]"),
+                                    &error))
+        << error;
+    Recording tooMany = Sample();
+    tooMany.frames[1].pauses.assign(Recording::kMaxPausesPerFrame + 1, true);
+    EXPECT_FALSE(tooMany.WithinLimits(&error));
+    EXPECT_EQ(error, "65 pause notifications in one frame; a recording holds no more");
 }
 
 // Frames of varying length with input: recorded as a host runs them, then fed back through a
@@ -145,6 +196,42 @@ TEST_F(RecordAndFeedTest, AFedHostRunsTheRecordedFramesAndInput) {
     }
     // Sent ahead of the second frame, after the first.
     EXPECT_EQ(pauses, (std::vector<std::pair<uint64_t, bool>>{{1, true}, {1, false}}));
+}
+
+// Each pause saves the game, so a replayed frame sends at most one of its pauses: nothing runs
+// between the notifications of one frame, and the first pause with the resumes around it ends the
+// frame as all of them do.
+TEST_F(RecordAndFeedTest, AReplayedFrameOfManyPausesPausesOnce) {
+    Recording source;
+    const std::vector<std::vector<bool>> recorded = {
+        {},
+        [] {
+            std::vector<bool> many;
+            for (int i = 0; i < 32; ++i) many.insert(many.end(), {true, false});
+            return many;
+        }(),
+        {false, true, false, true},
+        {true, true, true},
+        {false, false},
+        {false, true, true, false},
+    };
+    for (const std::vector<bool>& pauses : recorded)
+        source.frames.push_back({{1.0 / 60, 1.0 / 60}, std::pair{540, 960}, pauses, {}});
+    puffrun::InputReplay feed(*engine, source);
+    std::vector<std::vector<bool>> heard(recorded.size());
+    engine->AddPauseListener([&](bool paused) { heard[engine->GetTime().FrameCount()].push_back(paused); });
+    std::vector<bool> pausedAfter;  // the application's state in each frame
+    engine::HeadlessHost host(*engine);
+    host.SetFrameFeed(&feed);
+    const int hook = engine->AddFrameHook(engine::FramePhase::FrameStart,
+                                          [&] { pausedAfter.push_back(engine->GetApplication().IsPaused()); });
+    host.Run(engine::RunLimits{});
+    engine->RemoveFrameHook(hook);
+
+    const std::vector<std::vector<bool>> expected = {
+        {}, {true, false}, {false, true}, {true}, {false}, {false, true, false}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(pausedAfter, (std::vector<bool>{false, false, true, true, false, false}));
 }
 
 }  // namespace

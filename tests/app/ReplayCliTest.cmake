@@ -75,7 +75,10 @@ string(SUBSTRING "${text}" 0 ${half} truncated)
 string(REPLACE "\"version\": 1" "\"version\": 2" version "${text}")
 string(REPLACE "{\"frame\":3," "{\"frame\":1," disorder "${text}")
 string(REGEX REPLACE "(\\{\"frame\":5,[^\n]*\"seconds\":)[0-9.e-]+" "\\1-0.01" negative "${text}")
-foreach(name truncated version disorder negative)
+# Beyond what a recording may hold: 65 pause notifications in one frame.
+string(REPEAT "true," 64 many)
+string(REPLACE "{\"frame\":1," "{\"frame\":1,\"pauses\":[${many}true]," pauses "${text}")
+foreach(name truncated version disorder negative pauses)
   file(WRITE "${WORK}/${name}.json" "${${name}}")
 endforeach()
 foreach(case
@@ -83,7 +86,8 @@ foreach(case
     "truncated|not valid JSON \\(cut short or corrupt\\): parse error at line [0-9]+, column [0-9]+: .+"
     "version|/version: version 2 of the recording format. this build reads version 1"
     "disorder|/frames/3/frame: frame 1 comes after frame 2: the frames are out of order"
-    "negative|/frames/5/seconds: a frame time of -0.01 s: it must not be negative")
+    "negative|/frames/5/seconds: a frame time of -0.01 s: it must not be negative"
+    "pauses|/frames/1/pauses: more than 64 pause notifications in one frame. a recording holds no more")
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 name)
   list(GET parts 1 expected)
