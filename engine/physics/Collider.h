@@ -48,6 +48,7 @@ private:
     NativeCollider* native_ = nullptr;  // owned by the world while the collider is enabled
     Rigidbody* body_ = nullptr;
     int childIndex_ = -1;  // in the body's compound shape
+    size_t slot_ = 0;      // in the world's list of colliders
 };
 
 }  // namespace engine

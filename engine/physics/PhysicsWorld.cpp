@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Engine.h"
@@ -185,6 +186,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Components may outlive the world (services go before the scenes): cut them loose.
     for (CharacterJoint* joint : joints_) DestroyJoint(*joint), joint->world_ = nullptr;
     for (Collider* collider : colliders_) {
+        if (!collider) continue;
         if (collider->native_ && collider->native_->inWorld)
             native_->world.removeCollisionObject(collider->native_->object.get());
         delete collider->native_;
@@ -257,7 +259,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         collider->childIndex_ = -1;
     }
     for (Collider* collider : colliders_)
-        if (collider->body_ == &body) {
+        if (collider && collider->body_ == &body) {
             collider->body_ = nullptr;
             if (collider->IsTrigger() && collider->native_) ForgetTriggerPairs(*collider);
         }
@@ -278,6 +280,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.world_ = this;
     collider.body_ = nullptr;
     collider.childIndex_ = -1;
+    collider.slot_ = colliders_.size();
     colliders_.push_back(&collider);
     topologyDirty_ = true;
 }
@@ -310,7 +313,21 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     collider.world_ = nullptr;
     collider.body_ = nullptr;
     collider.childIndex_ = -1;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+    // Leaves a hole, closed at the next step: a level unloading removes its colliders one by one.
+    colliders_[collider.slot_] = nullptr;
+    ++colliderHoles_;
+}
+
+void PhysicsWorld::CloseColliderHoles() {
+    if (colliderHoles_ == 0) return;
+    size_t kept = 0;
+    for (Collider* collider : colliders_) {
+        if (!collider) continue;
+        collider->slot_ = kept;
+        colliders_[kept++] = collider;
+    }
+    colliders_.resize(kept);
+    colliderHoles_ = 0;
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
@@ -486,6 +503,7 @@ void PhysicsWorld::ApplyJointLimits(CharacterJoint& joint) {
 
 void PhysicsWorld::Step(float seconds) {
     if (seconds <= 0) return;
+    CloseColliderHoles();
     SettleTopology();
     SettleJoints();
     BeforeStep(seconds);
@@ -498,7 +516,9 @@ void PhysicsWorld::Step(float seconds) {
 void PhysicsWorld::SettleTopology() {
     if (topologyDirty_) {
         topologyDirty_ = false;
+        std::vector<JoiningObject> joining;
         for (Collider* collider : colliders_) {
+            if (!collider) continue;
             Rigidbody* body = FindBody(*collider);
             Rigidbody* holder = collider->IsTrigger() ? nullptr : body;
             NativeCollider& native = *collider->native_;
@@ -549,17 +569,17 @@ void PhysicsWorld::SettleTopology() {
                     // In the broadphase, which lists what may touch it; it never collides.
                     native.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
-                    native_->world.addCollisionObject(native.object.get(), btBroadphaseProxy::SensorTrigger,
-                                                      btBroadphaseProxy::AllFilter);
+                    joining.push_back({native.object.get(), btBroadphaseProxy::SensorTrigger,
+                                       btBroadphaseProxy::AllFilter});
                 } else {
                     native.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-                    native_->world.addCollisionObject(
-                        native.object.get(), btBroadphaseProxy::StaticFilter,
-                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                    joining.push_back({native.object.get(), btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter});
                 }
                 native.inWorld = true;
             }
         }
+        AddScattered(joining);
         std::stable_sort(bodies_.begin(), bodies_.end(),
                          [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
     }
@@ -567,6 +587,20 @@ void PhysicsWorld::SettleTopology() {
         if (body->native_->shapeDirty) RebuildBodyShape(*body);
         if (body->native_->massDirty) UpdateMass(*body);
     }
+}
+
+void PhysicsWorld::AddScattered(const std::vector<JoiningObject>& joining) {
+    // The broadphase's tree puts each new object beside the nearest one it finds on its way down,
+    // so objects arriving in order along a line (a level's road, its items) grow a chain as deep
+    // as their number, and each insertion walks all of it. Taken with a stride of about 0.618 of
+    // the count (coprime to it), each object falls between two taken before it: the tree stays
+    // balanced and the order stays the same from run to run.
+    const size_t count = joining.size();
+    if (count == 0) return;
+    size_t stride = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(count) * 0.6180339887));
+    while (std::gcd(stride, count) != 1) ++stride;
+    for (size_t i = 0, at = 0; i < count; ++i, at = (at + stride) % count)
+        native_->world.addCollisionObject(joining[at].object, joining[at].group, joining[at].mask);
 }
 
 void PhysicsWorld::RebuildBodyShape(Rigidbody& body) {
@@ -657,6 +691,7 @@ void PhysicsWorld::BeforeStep(float seconds) {
         rb.setAngularVelocity(ToBt(angular));
     }
     for (Collider* collider : colliders_) {
+        if (!collider) continue;
         NativeCollider& native = *collider->native_;
         if (!native.inWorld) continue;
         relayer(*native.object, collider->GetSceneObject()->Layer());
@@ -765,7 +800,7 @@ void PhysicsWorld::UpdateTriggers() {
     // The broadphase as the step left the poses: bodies moved, and triggers with them.
     for (Rigidbody* body : bodies_) world.updateSingleAabb(body->native_->body.get());
     for (Collider* trigger : colliders_) {
-        if (!trigger->IsTrigger() || !trigger->native_->inWorld) continue;
+        if (!trigger || !trigger->IsTrigger() || !trigger->native_->inWorld) continue;
         NativeCollider& native = *trigger->native_;
         Transform* transform = trigger->GetTransform();
         const Vec3 position = transform->Position();
@@ -784,7 +819,7 @@ void PhysicsWorld::UpdateTriggers() {
     // then the shapes.
     scratch_.clear();
     for (Collider* trigger : colliders_) {
-        if (!trigger->IsTrigger() || !trigger->native_->inWorld) continue;
+        if (!trigger || !trigger->IsTrigger() || !trigger->native_->inWorld) continue;
         auto& ghost = static_cast<btGhostObject&>(*trigger->native_->object);
         const int count = ghost.getNumOverlappingObjects();
         if (count == 0 || !trigger->native_->shape->isConvex()) continue;

@@ -50,7 +50,7 @@ public:
     void SetLayersCollide(int a, int b, bool collide) { layers_.Set(a, b, collide); }
 
     size_t BodyCount() const { return bodies_.size(); }
-    size_t ColliderCount() const { return colliders_.size(); }
+    size_t ColliderCount() const { return colliders_.size() - colliderHoles_; }
     uint64_t StepCount() const { return steps_; }
 
     // One step of `seconds`; the frame hook calls it with the physics step length.
@@ -82,6 +82,13 @@ private:
     void ColliderShapeChanged(Collider& collider);
     void MarkTopologyDirty() { topologyDirty_ = true; }
 
+    struct JoiningObject {
+        btCollisionObject* object;
+        int group;
+        int mask;
+    };
+    void AddScattered(const std::vector<JoiningObject>& joining);
+    void CloseColliderHoles();
     void SettleTopology();
     void RebuildBodyShape(Rigidbody& body);
     void UpdateMass(Rigidbody& body);
@@ -104,7 +111,8 @@ private:
     Vec3 gravity_{0, -9.81f, 0};
     LayerMatrix layers_;
     std::vector<Rigidbody*> bodies_;  // sorted by depth when the topology settles
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  // in order of enabling; a removed one leaves a null until the next step
+    size_t colliderHoles_ = 0;
     std::vector<CharacterJoint*> joints_;
     std::vector<TriggerPair> pairs_;  // sorted by (triggerId, otherId)
     std::vector<TriggerPair> scratch_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineService.h"
+#include "engine/core/EnabledList.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class RenderRegistry final : public EngineService {
 public:
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
-    std::vector<MeshRenderer*> meshRenderers;
+    EnabledList<MeshRenderer> meshRenderers;  // as many as a level's objects
     std::vector<SkinnedMeshRenderer*> skinnedRenderers;
     std::vector<RenderSettings*> settings;
     std::vector<ParticleEffect*> particleEffects;
@@ -33,6 +34,14 @@ public:
     template <class T>
     static void Remove(std::vector<T*>& list, T* item) {
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    }
+    template <class T>
+    static void Add(EnabledList<T>& list, T* item) {
+        list.Add(item);
+    }
+    template <class T>
+    static void Remove(EnabledList<T>& list, T* item) {
+        list.Remove(item);
     }
 };
 

@@ -16,19 +16,18 @@ SplineFollowerSystem::~SplineFollowerSystem() {
 }
 
 void SplineFollowerSystem::Add(SplineFollower& follower) {
-    if (std::find(followers_.begin(), followers_.end(), &follower) == followers_.end())
-        followers_.emplace_back(&follower);
+    followers_.Add(&follower);
 }
 
 void SplineFollowerSystem::Remove(SplineFollower& follower) {
-    std::erase_if(followers_, [&](const Ref<SplineFollower>& f) { return f.Get() == &follower || !f; });
+    followers_.Remove(&follower);
 }
 
 void SplineFollowerSystem::Step() {
     const float step = engine_.GetTime().PhysicsStepSeconds();
-    // By index: a follower's transform change cannot add followers, but a destroyed one reads empty.
-    for (size_t i = 0; i < followers_.size(); ++i)
-        if (SplineFollower* follower = followers_[i].Get()) follower->Advance(step);
+    followers_.CloseHoles();
+    // A follower's transform change cannot add followers; one disabled meanwhile reads as a hole.
+    for (SplineFollower* follower : followers_) follower->Advance(step);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // the components' OnPhysicsStep), in the order they were enabled.
 #include <vector>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/EngineService.h"
 #include "engine/core/Object.h"
 
@@ -24,7 +25,7 @@ private:
     void Step();
     Engine& engine_;
     int hook_ = 0;
-    std::vector<Ref<SplineFollower>> followers_;
+    EnabledList<SplineFollower> followers_;
 };
 
 }  // namespace engine

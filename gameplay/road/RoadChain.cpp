@@ -33,6 +33,20 @@ RoadPose RoadChain::PlaceOf(const RoadChainItem& item, const RoadChainLayout& la
     return pose;
 }
 
+void RoadChain::CheckCounts(const nlohmann::json& fields, engine::LoadContext& context) {
+    const auto checkCount = [&](const char* list, size_t most, const char* what) {
+        const auto found = fields.find(list);
+        if (found == fields.end() || !found->is_array() || found->size() <= most) return;
+        auto atList = context.At(list);
+        context.Fail(engine::Format("expected at most {0} {1} in a road chain, found {2}", most, what,
+                                    found->size()));
+    };
+    if (!fields.is_object()) return;
+    checkCount("parts", kMostParts, "road parts");
+    checkCount("collectables", kMostItems, "collectables");
+    checkCount("obstacles", kMostItems, "obstacles");
+}
+
 void RoadChain::Check(engine::LoadContext& context) const {
     {
         auto inParts = context.At("parts");
@@ -116,6 +130,7 @@ void RoadChain::Register(std::string fullName) {
     info.createComponent = [] { return std::unique_ptr<engine::Component>(std::make_unique<RoadChain>()); };
     info.fieldNames = fields->Names();
     info.compileFields = [fields](const nlohmann::json& json, engine::LoadContext& context) -> engine::FieldApplier {
+        CheckCounts(json, context);
         auto apply = fields->Compile(json, context);
         // The chain's fields are plain values and templates: read them into a chain of our own.
         RoadChain probe;

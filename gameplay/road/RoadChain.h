@@ -15,8 +15,9 @@
 // road (0.9 for collectables, the height they float at, 0 for obstacles, unless given), turned with
 // the road frame there and then by its `rotation`; or, given a `position` instead of `at`, it stands
 // there in the chain's space, turned by `rotation`. The file is checked as it loads: a part template
-// without a usable spline on its root, and a distance beyond the end of the road, stop the load with
-// the file and JSON location.
+// without a usable spline on its root, a distance beyond the end of the road, and more than
+// kMostParts parts or kMostItems collectables or obstacles stop the load with the file and JSON
+// location. Loading takes time in proportion to the parts and items, the limits keep it to seconds.
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -77,6 +78,8 @@ class RoadChain : public engine::Component {
 public:
     static constexpr float kCollectableHeight = 0.9f;
     static constexpr float kObstacleHeight = 0;
+    static constexpr size_t kMostParts = 100000;
+    static constexpr size_t kMostItems = 100000;  // collectables, and obstacles, each
 
     void OnCreate() override;
 
@@ -99,6 +102,8 @@ public:
     std::vector<RoadChainItem> obstacles;
 
 private:
+    // Fails the load on a list longer than its limit, before any of it is read.
+    static void CheckCounts(const nlohmann::json& fields, engine::LoadContext& context);
     // Fails the load at the first part or item the chain cannot place.
     void Check(engine::LoadContext& context) const;
     void Make(const std::vector<RoadChainItem>& items, const char* group, float height,

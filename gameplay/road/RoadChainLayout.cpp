@@ -35,9 +35,10 @@ float RoadChainLayout::Length() const {
 }
 
 size_t RoadChainLayout::PartAt(float distance) const {
-    size_t index = 0;
-    while (index + 1 < parts_.size() && parts_[index + 1].start <= distance) ++index;
-    return index;
+    // The starts grow along the road: the last part starting at or before the distance.
+    const auto after = std::upper_bound(parts_.begin(), parts_.end(), distance,
+                                        [](float at, const Part& part) { return at < part.start; });
+    return after == parts_.begin() ? 0 : static_cast<size_t>(after - parts_.begin()) - 1;
 }
 
 RoadPose RoadChainLayout::At(float distance, float offset, float height) const {

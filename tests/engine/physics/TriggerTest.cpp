@@ -74,6 +74,29 @@ TEST_F(TriggerTest, DisablingOrDestroyingAColliderInsideEndsItsPairAtOnce) {
     EXPECT_EQ(Calls().size(), 2u);
 }
 
+// A road's worth of triggers in a row, every other one gone before the ball runs along them: the
+// ball meets those left, in order, and the world counts only them.
+TEST_F(TriggerTest, ARowOfTriggersWithHalfOfThemDestroyedMeetsTheBallInOrder) {
+    engine::DestroyImmediate(zone->GetSceneObject());
+    std::vector<SceneObject*> row;
+    for (int i = 0; i < 40; ++i) {
+        auto* box = Box("Gate" + std::to_string(i), Vec3(3.0f * i, 0, 0), Vec3(1, 2, 2), true);
+        row.push_back(box->GetSceneObject());
+    }
+    PhysicsStep();
+    const size_t before = World().ColliderCount();
+    for (int i = 0; i < 40; i += 2) engine::DestroyImmediate(row[i]);
+    EXPECT_EQ(World().ColliderCount(), before - 20);
+    for (float x = -2; x <= 120; x += 0.5f) MoveTo(Vec3(x, 0, 0));
+    std::vector<std::string> entered;
+    for (const std::string& call : Calls())
+        if (call.starts_with("Mover Enter:")) entered.push_back(call.substr(12));
+    std::vector<std::string> expected;
+    for (int i = 1; i < 40; i += 2) expected.push_back("Gate" + std::to_string(i));
+    EXPECT_EQ(entered, expected);
+    EXPECT_EQ(World().ColliderCount(), before - 20);
+}
+
 TEST_F(TriggerTest, ACallbackThatDestroysTheOtherObjectEndsThePairCleanly) {
     struct Eater : engine::Component {
         void OnTriggerEnter(engine::Collider& other) override {

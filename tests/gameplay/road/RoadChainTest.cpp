@@ -159,6 +159,11 @@ TEST_F(RoadChainTest, WhatTheChainCannotPlaceStopsTheLoad) {
         entry.update(place);
         return nlohmann::json::array({entry});
     };
+    // One more entry than a chain may hold: refused before any of them is read.
+    const auto tooMany = [](size_t most, const nlohmann::json& entry) {
+        return nlohmann::json::array_t(most + 1, entry);
+    };
+    const nlohmann::json onRoad = {{"template", "collectables/Core.json"}, {"at", {{"distance", 3}}}};
     struct Case {
         nlohmann::json fields;
         const char* location;
@@ -184,6 +189,15 @@ TEST_F(RoadChainTest, WhatTheChainCannotPlaceStopsTheLoad) {
          "/obstacles/0/template",
          "found null"},
         {{{"collectables", item({{"at", {{"distance", 3}}}})}}, "", "missing field 'parts'"},
+        {{{"parts", tooMany(RoadChain::kMostParts, {{"template", "road/Straight.json"}})}},
+         "/parts",
+         "expected at most 100000 road parts in a road chain, found 100001"},
+        {{{"parts", road}, {"collectables", tooMany(RoadChain::kMostItems, onRoad)}},
+         "/collectables",
+         "expected at most 100000 collectables in a road chain, found 100001"},
+        {{{"parts", road}, {"obstacles", tooMany(RoadChain::kMostItems, onRoad)}},
+         "/obstacles",
+         "expected at most 100000 obstacles"},
     };
     int n = 0;
     for (const Case& c : cases) {
