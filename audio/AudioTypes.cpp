@@ -4,6 +4,8 @@
 #include "audio/music/Music.h"
 #include "audio/music/MusicSystem.h"
 #include "audio/music/PlayMusicOnStart.h"
+#include "audio/sound/GameEndSounds.h"
+#include "audio/sound/PlayerSounds.h"
 #include "audio/sound/Sound.h"
 #include "audio/sound/SoundComponent.h"
 #include "audio/sound/SoundSystem.h"
@@ -26,6 +28,8 @@ void RegisterAudioTypes() {
     engine::RegisterType<Sounds::SoundSystem>("TolvarGames.AudioSystems.Sounds.SoundSystem");
     engine::RegisterType<Sounds::SoundComponent>("TolvarGames.AudioSystems.Sounds.SoundComponent");
     engine::RegisterType<Sounds::UiSoundComponent>("TolvarGames.AudioSystems.Sounds.UiSoundComponent");
+    engine::RegisterType<Sounds::PlayerSounds>("TolvarGames.AudioSystems.Sounds.PlayerSounds");
+    engine::RegisterType<Sounds::GameEndSounds>("TolvarGames.AudioSystems.Sounds.GameEndSounds");
     engine::RegisterType<Musics::Music>("TolvarGames.AudioSystems.Musics.Music");
     engine::RegisterType<Musics::MusicSystem>("TolvarGames.AudioSystems.Musics.MusicSystem");
     engine::RegisterType<Musics::PlayMusicOnStart>("TolvarGames.AudioSystems.Musics.PlayMusicOnStart");

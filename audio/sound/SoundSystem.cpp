@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/sound/SoundPlayedEvent.h"
 #include "engine/audio/AudioSource.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/SettingsEvents.h"
@@ -22,11 +23,14 @@ void SoundSystem::Play(ISoundable* soundable, const Sound* sound) {
         source->Play();
     else
         source->PlayOneShot(sound->Clip(), sound->Volume());
+    Events::EventManager::Send(SoundPlayedEvent::Create(sound, source->pitch));
 }
 
 void SoundSystem::PlayUI(const ISoundData* soundData, std::string_view name, SoundType musicType) {
     if (!soundData) soundData = GetSoundData(name, musicType);
-    if (soundData && isSoundEnabled) uiStaticAudioSource.Play(*soundData, true);
+    if (!soundData || !isSoundEnabled || !uiStaticAudioSource.AudioSource()) return;
+    uiStaticAudioSource.Play(*soundData, true);
+    Events::EventManager::Send(SoundPlayedEvent::Create(soundData, 1));
 }
 
 Sound* SoundSystem::GetSoundData(std::string_view name, SoundType musicType) const {

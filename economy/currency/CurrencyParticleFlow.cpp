@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "audio/sound/SoundSystem.h"
 #include "cameras/CameraSystem.h"
 #include "economy/currency/CurrencyFlowScheduler.h"
 #include "engine/core/SceneObject.h"
@@ -92,6 +93,8 @@ engine::Routine CurrencyParticleFlow::Fly(CurrencyParticleFlow flow, std::shared
         engine::TransformTweens::PunchScale(*target, engine::Vec3(1.25f), 0.3f, 4, 1).OnComplete([landing] {
             if (landing) engine::TransformTweens::ScaleTo(*landing, 1.0f, 0.1f);
         });
+        if (auto* sounds = Core::Tolvar::FindSystem<AudioSystems::Sounds::SoundSystem>())
+            sounds->PlayUI(nullptr, "", AudioSystems::SoundType::CoinLanded);
     }
     for (auto& icon : icons)
         if (icon) CurrencyFlowScheduler::Instance().ParkIcon(icon.Get());

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/Tolvar.h"
+#include "framework/events/BodyEvents.h"
+#include "framework/events/EventManager.h"
 #include "gameplay/body/PlayerController.h"
 #include "gameplay/road/PlayerLevelEndMovementController.h"
 
@@ -66,11 +68,13 @@ void BodyController::OnCollectBodyPart(IBodyPartCollectable& collectable) {
     } else if (BaseBodyPart* part = Part(kind)) {
         part->OnCollectBodyPart(collectable.InflationValue());
     }
+    Events::EventManager::Send(Events::ItemCollectedEvent::Create(this, kind));
 }
 
 void BodyController::PayStep(bool sturdy, BaseBodyPart* limb) {
     if (!sturdy || !limb) return;
     limb->OnCollectBodyPart(-kStepCost);
+    Events::EventManager::Send(Events::LimbStepEvent::Create(limb));
     if (auto* vibration = Vibration()) vibration->TriggerMedium();
 }
 
@@ -193,6 +197,7 @@ void BodyController::OnBarsFail() {
 void BodyController::OnHitBeseball() {
     if (!core) return;
     core->OnCollectBodyPart(-kHeadHitCost);
+    Events::EventManager::Send(Events::HeadHitEvent::Create(this));
     if (core->GetInflationRate() < kHeadFailRate && playerController) playerController->OnBaseBallFail();
 }
 
@@ -209,6 +214,7 @@ void BodyController::HitAllBody() {
     if (!burning.empty()) {
         if (auto* vibration = Vibration()) vibration->TriggerMedium();
         for (BaseBodyPart* part : burning) part->OnCollectBodyPart(-damage);
+        Events::EventManager::Send(Events::LavaBurnEvent::Create(this));
         return;
     }
     // Nothing left to burn: on the level-end run that is the win, anywhere else the failure.
