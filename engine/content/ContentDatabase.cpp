@@ -180,6 +180,7 @@ std::shared_ptr<Asset> ContentDatabase::Parse(const std::string& key, const nloh
     } else if (!fields.empty()) {
         context.Fail("'" + type->fullName + "' declares no authored fields");
     }
+    if (auto* data = dynamic_cast<const DataAsset*>(asset.get())) data->Check(context);
     return asset;
 }
 
