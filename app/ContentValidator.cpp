@@ -64,20 +64,24 @@ float TurnDegrees(const engine::Quat& a, const engine::Quat& b) {
     return 2.0f * std::acos(dot) * 57.29578f;
 }
 
-// Every .json file under the root except the project settings, as sorted content paths.
-std::vector<std::string> ContentFiles(const fs::path& root) {
-    std::vector<std::string> files;
+// Every .json file under the root except the project settings, as sorted content paths. False,
+// with the reason, when a folder of it cannot be read: what it holds would go unchecked.
+bool ListContentFiles(const fs::path& root, std::vector<std::string>& files, std::string& failure) {
     std::error_code failed;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, failed),
-         end;
-         !failed && it != end; it.increment(failed)) {
+    fs::recursive_directory_iterator it(root, failed), end;
+    for (; !failed && it != end; it.increment(failed)) {
         std::error_code ignored;
         if (!it->is_regular_file(ignored) || it->path().extension() != ".json") continue;
         const std::string path = it->path().lexically_relative(root).generic_string();
         if (path != "project.json") files.push_back(path);
     }
+    if (failed) {
+        const fs::path at = it == end ? root : it->path();
+        failure = "cannot read the content folder " + at.string() + ": " + failed.message();
+        return false;
+    }
     std::sort(files.begin(), files.end());
-    return files;
+    return true;
 }
 
 }  // namespace
@@ -96,8 +100,22 @@ void ContentValidator::Add(const SceneObject& object, const std::string& file, s
 }
 
 void ContentValidator::Run() {
+    const fs::path& root = engine_.Content().Root();
+    std::vector<std::string> files;
+    std::string failure;
+    if (!ListContentFiles(root, files, failure)) {
+        Add({root.string(), "", failure});
+        return;
+    }
+    if (files.empty()) {
+        Add({root.string(), "", "the content folder holds no content files (.json)"});
+        return;
+    }
+    // Everything else builds on the project and physics settings (layers, scenes, the physics world
+    // that every collider joins): when they are bad, that is the one problem to report.
     LoadProject();
-    for (const std::string& file : ContentFiles(engine_.Content().Root())) LoadFile(file);
+    if (!problems_.empty()) return;
+    for (const std::string& file : files) LoadFile(file);
     for (const std::string& level : levels_) CheckLevel(level);
 }
 
@@ -133,10 +151,6 @@ void ContentValidator::LoadFile(const std::string& path) {
         if (path.starts_with("levels/")) levels_.insert(path);
     } else {
         ++dataAssets_;
-        if (auto level = std::dynamic_pointer_cast<TolvarGames::Levels::BaseLevel>(asset);
-            level && !level->LevelControllerType())
-            Add({path, "/fields/levelControllerType",
-                 "unknown level controller type '" + level->LevelControllerTypeName() + "'"});
         if (auto level = std::dynamic_pointer_cast<TolvarGames::Levels::LevelData>(asset)) {
             if (level->LevelPrefab())
                 levels_.insert(level->LevelPrefab()->Path());

@@ -3,8 +3,11 @@
 // alone does not. Each scene and template is built as detached objects (no callback runs) and each
 // level is instantiated once, so that the checks see world poses and objects that a level makes as
 // it is created:
-//   - every file loads (the loader's own errors count), every content path a file names exists, and
-//     every level names a level controller type that exists;
+//   - the content folder can be read and holds content files;
+//   - the project and physics settings load (when they do not, that is the one problem reported:
+//     everything else builds on them);
+//   - every file loads (the loader's own errors count, a level's unknown controller type among
+//     them) and every content path a file names exists;
 //   - consecutive road parts of a level meet end frame to start frame (1 cm, 1 degree);
 //   - a level's last road part is a level-end run with a win trigger;
 //   - every component that handles triggers sits on an object with a trigger collider;
@@ -29,7 +32,8 @@ struct ContentProblem {
     std::string file;     // content path
     std::string pointer;  // JSON pointer into the file
     std::string message;
-    std::string Line() const { return file + ": " + pointer + ": " + message; }
+    // A problem of a folder or of a whole file may have no pointer.
+    std::string Line() const { return file + ": " + (pointer.empty() ? "" : pointer + ": ") + message; }
 };
 
 class ContentValidator {

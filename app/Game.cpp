@@ -35,6 +35,7 @@
 #include "engine/ui/UiTypes.h"
 #include "flow/levels/LevelData.h"
 #include "flow/levels/LevelSystem.h"
+#include "flow/scenes/StartUpContent.h"
 #include "framework/Tolvar.h"
 
 namespace puffrun {
@@ -222,6 +223,7 @@ int RunGame(const Options& given) {
     if (options.notch)
         engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
 
+    std::vector<std::shared_ptr<engine::Asset>> startUpContent;  // held for the run: read once
     try {
         engine.LoadProjectSettings();
         engine::PhysicsSettings::Load(engine.Content());  // checked now, though the world is made later
@@ -241,6 +243,9 @@ int RunGame(const Options& given) {
         // permanent scenes and, at the end of that frame, the level system's current level.
         engine.Scenes().LoadScene(scene);
         if (options.level && !ApplyLevelChoice(choice, std::move(levelFile), scene)) return 2;
+        // What the first frame and the first level load, read now: a broken file among it ends the
+        // run here rather than leaving it waiting for a level that never comes.
+        startUpContent = TolvarGames::Scenes::LoadStartUpContent(engine.Content());
     } catch (const engine::ContentError& contentError) {
         std::fprintf(stderr, "puffrun: bad content: %s\n", contentError.what());
         return 2;

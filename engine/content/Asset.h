@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class LoadContext;
+
 class Asset : public Object {
 public:
     // The content path it was loaded from ("levels/Level1.json"); empty for one made in code.
@@ -22,6 +24,11 @@ private:
 
 // An authored configuration object of a registered type, its fields declared by the type:
 // {"type": "TolvarGames.AppSettings", "fields": { ... }}
-class DataAsset : public Asset {};
+class DataAsset : public Asset {
+public:
+    // Rules between the fields (or beyond what a field's kind says), checked once the file's fields
+    // are read; the context stands at "/fields". Fails through the context.
+    virtual void Check(LoadContext&) const {}
+};
 
 }  // namespace engine

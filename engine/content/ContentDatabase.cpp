@@ -10,6 +10,25 @@
 
 namespace engine {
 
+namespace {
+// What stands at a path that is no regular file, for messages.
+const char* DescribeFileType(std::filesystem::file_type type) {
+    switch (type) {
+        case std::filesystem::file_type::directory:
+            return "a folder";
+        case std::filesystem::file_type::fifo:
+            return "a named pipe";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block:
+            return "a device";
+        case std::filesystem::file_type::socket:
+            return "a socket";
+        default:
+            return "no regular file";
+    }
+}
+}  // namespace
+
 ContentDatabase::ContentDatabase(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::string ContentDatabase::Normalize(std::string_view path) const {
@@ -37,10 +56,13 @@ nlohmann::json ContentDatabase::ReadJson(std::string_view path) const {
     const std::filesystem::path file = FullPath(path);
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status))
+    if (!std::filesystem::exists(status)) {
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+            throw ContentError(key, "", "not a content file: " + file.string() + " is a link to nothing");
         throw ContentError(key, "", "no such content file (looked for " + file.string() + ")");
-    if (std::filesystem::is_directory(status))
-        throw ContentError(key, "", "not a content file: " + file.string() + " is a folder");
+    }
+    if (!std::filesystem::is_regular_file(status))
+        throw ContentError(key, "", "not a content file: " + file.string() + " is " + DescribeFileType(status.type()));
     std::string reason;
     auto text = ReadWholeFile(file, &reason);
     if (!text) throw ContentError(key, "", reason);
@@ -158,6 +180,7 @@ std::shared_ptr<Asset> ContentDatabase::Parse(const std::string& key, const nloh
     } else if (!fields.empty()) {
         context.Fail("'" + type->fullName + "' declares no authored fields");
     }
+    if (auto* data = dynamic_cast<const DataAsset*>(asset.get())) data->Check(context);
     return asset;
 }
 

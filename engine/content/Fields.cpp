@@ -11,9 +11,14 @@ Quat FieldReader<Quat>::Read(const nlohmann::json& value, LoadContext& context) 
     }
     if (value.is_array() && value.size() == 4) {
         auto n = detail::ReadNumbers<4>(value, context, Expected());
-        Quat q(n[3], n[0], n[1], n[2]);
-        if (glm::length(q) < 1e-6f) context.Fail("expected a rotation, found a zero quaternion");
-        return glm::normalize(q);
+        // The length in double: the squares of large components would overflow a float and make a
+        // quaternion of huge numbers look like none at all.
+        const double length = std::sqrt(double(n[0]) * n[0] + double(n[1]) * n[1] + double(n[2]) * n[2] +
+                                        double(n[3]) * n[3]);
+        if (!(length >= 1e-6) || !std::isfinite(length))
+            context.Fail("expected a rotation, found a quaternion of length " + Format("{0}", length));
+        return Quat(static_cast<float>(n[3] / length), static_cast<float>(n[0] / length),
+                    static_cast<float>(n[1] / length), static_cast<float>(n[2] / length));
     }
     context.Fail(std::string("expected ") + Expected() + ", found " + JsonKindName(value));
 }
@@ -49,7 +54,8 @@ Rgba FieldReader<Rgba>::Read(const nlohmann::json& value, LoadContext& context) 
         for (size_t i = 0; i < value.size(); ++i) {
             auto scope = context.At(i);
             channels[i] = detail::ReadNumber(value[i], context, "a number");
-            if (channels[i] < 0 || channels[i] > 1) context.Fail("expected a colour channel in 0..1");
+            if (channels[i] < 0 || channels[i] > 1)
+                context.Fail("expected a colour channel from 0 to 1, found " + value[i].dump());
         }
         return Rgba{channels[0], channels[1], channels[2], channels[3]};
     }

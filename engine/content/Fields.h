@@ -17,8 +17,11 @@
 // scene: "Body/Hips"; for a component type, the object must hold one), and std::shared_ptr<A> for an
 // asset type A (a content path: "levels/Level1.json").
 //
-// A number field may carry a lower bound, Above(x) or AtLeast(x), for values the code cannot work
-// with; a value outside it stops the load like a wrong kind does.
+// Every number read is finite and, for float and double fields, within +-kContentNumberLimit. A field
+// may also declare the range of numbers its code can work with, Above(x), AtLeast(x) or
+// Within(min, max), checked on each of its numbers; a value outside it stops the load like a wrong
+// kind does. A nested struct or a data asset with rules between its fields checks them in
+// `void Check(LoadContext&) const`, once they are read (such a struct holds plain values only).
 #include <array>
 #include <cmath>
 #include <limits>
@@ -78,16 +81,28 @@ template <class V>
 ValueApplier<V> Constant(V value) {
     return [value = std::move(value)](V& field, InstanceContext&) { field = value; };
 }
-inline float ReadNumber(const nlohmann::json& value, LoadContext& context, const char* expected) {
+// Content numbers beyond this size serve no game and break the arithmetic on them: a product of two
+// (a squared length, a rate times a duration) would leave a float's range, and a conversion to a
+// 64-bit integer would overflow.
+inline constexpr double kContentNumberLimit = 1e18;
+
+// A finite number within the content limit; the context stands at it.
+inline double ReadDouble(const nlohmann::json& value, LoadContext& context, const char* expected) {
     if (!value.is_number())
         context.Fail(std::string("expected ") + expected + ", found " + JsonKindName(value));
-    double number = value.get<double>();
+    const double number = value.get<double>();
     if (!std::isfinite(number))
         context.Fail(std::string("expected ") + expected + ", found a non-finite number");
-    // Beyond a float's range the value would become infinity and spread through every sum.
-    if (std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
-        context.Fail(std::string("expected ") + expected + " within a float's range (3.4e38), found " +
-                     value.dump());
+    if (std::fabs(number) > kContentNumberLimit)
+        context.Fail(std::string("expected ") + expected + " from -1e18 to 1e18, found " + value.dump());
+    return number;
+}
+inline float ReadNumber(const nlohmann::json& value, LoadContext& context, const char* expected) {
+    const double number = ReadDouble(value, context, expected);
+    // A value that would become 0 would pass a check for "above 0" made on the written number.
+    if (number != 0 && static_cast<float>(number) == 0)
+        context.Fail(std::string("expected ") + expected + ", found " + value.dump() +
+                     ", too small for a float (it would be 0)");
     return static_cast<float>(number);
 }
 template <size_t N>
@@ -111,6 +126,18 @@ template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires {
     EnumNames<E>::values;
 };
+// Whether the numbers of a field of type V are integers (for the words of a range error).
+template <class V>
+inline constexpr bool IntegerNumbers = std::is_integral_v<V>;
+template <class V>
+inline constexpr bool IntegerNumbers<std::vector<V>> = IntegerNumbers<V>;
+template <class T>
+concept ChecksFields = requires(const T& value, LoadContext& context) {
+    value.Check(context);
+};
+// Reads a nested struct that declares its fields (and checks them, when it has rules between them).
+template <class S>
+ValueApplier<S> CompileStruct(const nlohmann::json& value, LoadContext& context);
 }  // namespace detail
 
 template <>
@@ -151,9 +178,7 @@ template <>
 struct FieldReader<double> {
     static const char* Expected() { return "a number"; }
     static ValueApplier<double> Compile(const nlohmann::json& value, LoadContext& context) {
-        if (!value.is_number()) context.Fail(std::string("expected a number, found ") + JsonKindName(value));
-        if (!std::isfinite(value.get<double>())) context.Fail("expected a number, found a non-finite number");
-        return detail::Constant(value.get<double>());
+        return detail::Constant(detail::ReadDouble(value, context, "a number"));
     }
 };
 
@@ -331,45 +356,45 @@ struct FieldReader<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
 template <class S>
 struct FieldReader<S, std::enable_if_t<detail::DeclaresFields<S> && !std::is_base_of_v<Object, S>>> {
     static const char* Expected() { return "an object"; }
-    static ValueApplier<S> Compile(const nlohmann::json& value, LoadContext& context);
+    static ValueApplier<S> Compile(const nlohmann::json& value, LoadContext& context) {
+        return detail::CompileStruct<S>(value, context);
+    }
 };
 
-// A lower bound on a number field, checked when the file is loaded, for values the code cannot work
-// with: fields.Optional("speed", &Mover::speed, engine::Above(0)).
-struct NumberBound {
-    double bound = 0;
-    bool inclusive = true;
-    bool Accepts(double value) const { return inclusive ? value >= bound : value > bound; }
-    // "above 0", "of at least 1"
+// The numbers a field accepts, checked when the file loads on each of its numbers (the number, or
+// each number of a vector, a range or an array), for values the code cannot work with:
+//   fields.Optional("speed", &Mover::speed, engine::Above(0))
+//   fields.Optional("coneAngle", &Shape::coneAngle, engine::Within(0, 180))
+struct NumberRange {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    bool minIncluded = true;
+    bool Accepts(double value) const { return (minIncluded ? value >= min : value > min) && value <= max; }
+    // "above 0", "of at least 1", "from 0 to 180"
     std::string Words() const {
         std::ostringstream text;
-        text << (inclusive ? "of at least " : "above ") << bound;
+        text.precision(10);
+        if (!std::isinf(max))
+            text << "from " << min << " to " << max;
+        else
+            text << (minIncluded ? "of at least " : "above ") << min;
         return text.str();
     }
 };
-inline NumberBound Above(double bound) {
-    return {bound, false};
+inline NumberRange Above(double min) {
+    return {min, std::numeric_limits<double>::infinity(), false};
 }
-inline NumberBound AtLeast(double bound) {
-    return {bound, true};
+inline NumberRange AtLeast(double min) {
+    return {min, std::numeric_limits<double>::infinity(), true};
+}
+inline NumberRange Within(double min, double max) {
+    return {min, max, true};
 }
 
 template <class T>
 class FieldSet {
 public:
     explicit FieldSet(std::string typeName) : typeName_(std::move(typeName)) {}
-
-    // The same, for a number that must keep to `bound`.
-    template <class V, class U>
-        requires std::is_arithmetic_v<V>
-    FieldSet& Required(const char* name, V U::*member, NumberBound bound) {
-        return Add<V>(name, true, static_cast<V T::*>(member), bound);
-    }
-    template <class V, class U>
-        requires std::is_arithmetic_v<V>
-    FieldSet& Optional(const char* name, V U::*member, NumberBound bound) {
-        return Add<V>(name, false, static_cast<V T::*>(member), bound);
-    }
 
     // A field the file must give.
     template <class V, class U>
@@ -382,14 +407,15 @@ public:
         return Add<V>(name, false, static_cast<V T::*>(member));
     }
 
-    // Limits the field declared last to numbers in [min, max] (each number, for a vector or an
-    // array): values the type cannot work with stop the load instead of the game.
-    FieldSet& Within(double min, double max) {
-        entries_[last_].min = min;
-        entries_[last_].max = max;
-        return *this;
+    // The same, for a field whose numbers must keep to `range`.
+    template <class V, class U>
+    FieldSet& Required(const char* name, V U::*member, NumberRange range) {
+        return Add<V>(name, true, static_cast<V T::*>(member), range);
     }
-    FieldSet& AtLeast(double min) { return Within(min, std::numeric_limits<double>::infinity()); }
+    template <class V, class U>
+    FieldSet& Optional(const char* name, V U::*member, NumberRange range) {
+        return Add<V>(name, false, static_cast<V T::*>(member), range);
+    }
 
     const std::string& TypeName() const { return typeName_; }
     std::vector<std::string> Names() const {
@@ -424,7 +450,7 @@ public:
             }
             auto scope = context.At(entry.name);
             appliers.push_back(entry.compile(*found, context));
-            CheckRange(entry, *found, context);
+            if (entry.range) CheckRange(*entry.range, entry.numberKind, *found, context);
         }
         return [appliers = std::move(appliers)](T& target, InstanceContext& instance) {
             for (const auto& apply : appliers) apply(target, instance);
@@ -437,57 +463,42 @@ private:
         bool required;
         std::string expected;
         std::function<std::function<void(T&, InstanceContext&)>(const nlohmann::json&, LoadContext&)> compile;
-        double min = -std::numeric_limits<double>::infinity();
-        double max = std::numeric_limits<double>::infinity();
+        std::optional<NumberRange> range;
+        const char* numberKind;
     };
 
-    // The value has been read (so its numbers are numbers); the context stands at it.
-    static void CheckRange(const Entry& entry, const nlohmann::json& value, LoadContext& context) {
+    // The value has been read (so its numbers are numbers); the context stands at it. `kind` is
+    // "an integer" or "a number", as the field's numbers are.
+    static void CheckRange(const NumberRange& range, const char* kind, const nlohmann::json& value,
+                           LoadContext& context) {
         if (value.is_array()) {
             for (size_t i = 0; i < value.size(); ++i) {
                 auto scope = context.At(i);
-                CheckRange(entry, value[i], context);
+                CheckRange(range, kind, value[i], context);
             }
             return;
         }
-        if (!value.is_number()) return;
-        const double number = value.get<double>();
-        if (number >= entry.min && number <= entry.max) return;
-        const auto shown = [](double bound) { return Format("{0}", bound); };
-        context.Fail("expected a number " +
-                     (std::isinf(entry.max) ? "of at least " + shown(entry.min)
-                                            : "within " + shown(entry.min) + ".." + shown(entry.max)) +
-                     ", found " + value.dump());
+        if (value.is_number() && !range.Accepts(value.get<double>()))
+            context.Fail(std::string("expected ") + kind + " " + range.Words() + ", found " + value.dump());
     }
 
     template <class V>
-    FieldSet& Add(const char* name, bool required, V T::*member, std::optional<NumberBound> bound = {}) {
+    FieldSet& Add(const char* name, bool required, V T::*member, std::optional<NumberRange> range = {}) {
         std::string expected = FieldReader<V>::Expected();
-        if (bound) expected.append(1, ' ').append(bound->Words());
-        Entry entry{name, required, expected, nullptr};
-        entry.compile = [member, bound, expected](const nlohmann::json& value, LoadContext& context) {
+        if (range) expected.append(1, ' ').append(range->Words());
+        Entry entry{name, required, expected, nullptr, range,
+                    detail::IntegerNumbers<V> ? "an integer" : "a number"};
+        entry.compile = [member](const nlohmann::json& value, LoadContext& context) {
             ValueApplier<V> apply = FieldReader<V>::Compile(value, context);
-            (void)bound;  // only number fields read it
-            if constexpr (std::is_arithmetic_v<V>) {
-                if (bound) {
-                    V read{};
-                    InstanceContext none({});
-                    apply(read, none);
-                    if (!bound->Accepts(static_cast<double>(read)))
-                        context.Fail("expected " + expected + ", found " + value.dump());
-                }
-            }
             return [member, apply = std::move(apply)](T& target, InstanceContext& instance) {
                 apply(target.*member, instance);
             };
         };
-        for (size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].name == entry.name) {
-                entries_[i] = std::move(entry);  // a derived type re-declaring a field wins
-                last_ = i;
+        for (auto& existing : entries_)
+            if (existing.name == entry.name) {
+                existing = std::move(entry);  // a derived type re-declaring a field wins
                 return *this;
             }
-        last_ = entries_.size();
         entries_.push_back(std::move(entry));
         return *this;
     }
@@ -499,23 +510,29 @@ private:
 
     std::string typeName_;
     std::vector<Entry> entries_;
-    size_t last_ = 0;  // the entry Within() limits
 };
 
 template <class S>
-ValueApplier<S>
-FieldReader<S, std::enable_if_t<detail::DeclaresFields<S> && !std::is_base_of_v<Object, S>>>::Compile(
-    const nlohmann::json& value, LoadContext& context) {
+ValueApplier<S> detail::CompileStruct(const nlohmann::json& value, LoadContext& context) {
     static const FieldSet<S> fields = [] {
         FieldSet<S> set(DemangledName(typeid(S)));
         S::DeclareFields(set);
         return set;
     }();
     auto apply = fields.Compile(value, context);
-    return [apply = std::move(apply)](S& field, InstanceContext& instance) {
-        field = S{};
-        apply(field, instance);
-    };
+    if constexpr (ChecksFields<S>) {
+        // The rules need the values now: read them once (plain values need no objects) and check.
+        S read{};
+        InstanceContext noObjects({});
+        apply(read, noObjects);
+        read.Check(context);
+        return Constant(std::move(read));
+    } else {
+        return [apply = std::move(apply)](S& field, InstanceContext& instance) {
+            field = S{};
+            apply(field, instance);
+        };
+    }
 }
 
 }  // namespace engine

@@ -25,6 +25,11 @@ void LoadContext::Fail(const std::string& problem) const {
     throw ContentError(file_, Location(), problem);
 }
 
+void LoadContext::FailAt(std::string_view key, const std::string& problem) {
+    auto scope = At(key);
+    Fail(problem);
+}
+
 LoadContext::Scope LoadContext::At(std::string_view key) {
     path_.emplace_back(key);
     return Scope(*this);

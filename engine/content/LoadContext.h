@@ -46,6 +46,8 @@ public:
     // The JSON pointer of the value being read ("/template/components/0/fields/speed").
     std::string Location() const;
     [[noreturn]] void Fail(const std::string& problem) const;
+    // Fails at a member of the value being read.
+    [[noreturn]] void FailAt(std::string_view key, const std::string& problem);
 
     // Steps into a member or an element for as long as the scope lives.
     class Scope {

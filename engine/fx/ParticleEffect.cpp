@@ -129,7 +129,8 @@ void ParticleEffect::EmitDuring(float from, float to) {
     rateCarry_ += emission.rate * (to - from);
     const float whole = std::floor(rateCarry_);
     rateCarry_ -= whole;
-    Emit(static_cast<int>(whole));
+    // A long frame may owe more than the buffer holds (or an int can count); the rest is dropped.
+    Emit(static_cast<int>(std::min(whole, static_cast<float>(particles_.size()))));
 }
 
 void ParticleEffect::Simulate(float seconds) {

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/fx/CheckedFields.h"
+#include "engine/content/Fields.h"
 
 namespace engine {
 
@@ -87,17 +87,21 @@ struct ParticlePlayback {
 
 // `count` particles at once when the cycle reaches `time`.
 struct ParticleBurst {
+    static constexpr int kMaxCount = 100000;  // a whole buffer at most
     float time = 0;
     int count = 0;
 
     static void DeclareFields(FieldSet<ParticleBurst>& fields) {
-        fields.Optional("time", &ParticleBurst::time).Required("count", &ParticleBurst::count);
+        fields.Optional("time", &ParticleBurst::time, AtLeast(0))
+            .Required("count", &ParticleBurst::count, Within(1, kMaxCount));
     }
 };
 
 // One cycle of emission lasts `duration` seconds; a looping effect starts the next at once.
 struct ParticleEmission {
     static constexpr int kMaxCapacity = 100000;
+    // Particles per second; more than this would fill a whole buffer in a frame and be dropped.
+    static constexpr double kMaxRate = 1e6;
     float duration = 1;
     bool looping = false;
     int maxParticles = 100;  // the fixed size of the particle buffer; emission beyond it is dropped
@@ -105,22 +109,19 @@ struct ParticleEmission {
     std::vector<ParticleBurst> bursts;
 
     static void DeclareFields(FieldSet<ParticleEmission>& fields) {
-        fields.Optional("duration", &ParticleEmission::duration)
+        fields.Optional("duration", &ParticleEmission::duration, Above(0))
             .Optional("looping", &ParticleEmission::looping)
-            .Optional("maxParticles", &ParticleEmission::maxParticles)
-            .Optional("rate", &ParticleEmission::rate)
+            .Optional("maxParticles", &ParticleEmission::maxParticles, Within(1, kMaxCapacity))
+            .Optional("rate", &ParticleEmission::rate, Within(0, kMaxRate))
             .Optional("bursts", &ParticleEmission::bursts);
     }
-    void Check(FieldCheck& check) const {
-        check.Above("duration", duration, 0);
-        check.Within("maxParticles", static_cast<float>(maxParticles), 1, kMaxCapacity);
-        check.AtLeast("rate", rate, 0);
+    void Check(LoadContext& context) const {
         for (size_t i = 0; i < bursts.size(); ++i) {
-            auto scope = check.Context().At("bursts");
-            auto item = check.Context().At(i);
-            if (!(bursts[i].time >= 0 && bursts[i].time < duration))
-                check.Fail("time", "expected a time from 0 to below the duration of " + FieldCheck::Text(duration));
-            check.AtLeast("count", static_cast<float>(bursts[i].count), 1);
+            if (bursts[i].time < duration) continue;
+            auto list = context.At("bursts");
+            auto item = context.At(i);
+            context.FailAt("time", Format("expected a time below the duration of {0}, found {1}", duration,
+                                          bursts[i].time));
         }
     }
 };
@@ -132,11 +133,8 @@ struct ParticleShape {
     float radius = 0;
 
     static void DeclareFields(FieldSet<ParticleShape>& fields) {
-        fields.Optional("coneAngle", &ParticleShape::coneAngle).Optional("radius", &ParticleShape::radius);
-    }
-    void Check(FieldCheck& check) const {
-        check.Within("coneAngle", coneAngle, 0, 180);
-        check.AtLeast("radius", radius, 0);
+        fields.Optional("coneAngle", &ParticleShape::coneAngle, Within(0, 180))
+            .Optional("radius", &ParticleShape::radius, AtLeast(0));
     }
 };
 
@@ -153,20 +151,17 @@ struct ParticleStart {
     float drag = 0;
 
     static void DeclareFields(FieldSet<ParticleStart>& fields) {
-        fields.Optional("lifetime", &ParticleStart::lifetime)
+        fields.Optional("lifetime", &ParticleStart::lifetime, Above(0))
             .Optional("speed", &ParticleStart::speed)
-            .Optional("size", &ParticleStart::size)
+            .Optional("size", &ParticleStart::size, AtLeast(0))
             .Optional("rotation", &ParticleStart::rotation)
             .Optional("spin", &ParticleStart::spin)
             .Optional("colours", &ParticleStart::colours)
             .Optional("gravity", &ParticleStart::gravity)
-            .Optional("drag", &ParticleStart::drag);
+            .Optional("drag", &ParticleStart::drag, AtLeast(0));
     }
-    void Check(FieldCheck& check) const {
-        check.Above("lifetime", lifetime.min, 0);
-        check.AtLeast("size", size.min, 0);
-        check.AtLeast("drag", drag, 0);
-        if (colours.empty()) check.Fail("colours", "expected at least one colour");
+    void Check(LoadContext& context) const {
+        if (colours.empty()) context.FailAt("colours", "expected at least one colour");
     }
 };
 
@@ -175,7 +170,7 @@ struct GradientKey {
     Rgba colour{1, 1, 1, 1};
 
     static void DeclareFields(FieldSet<GradientKey>& fields) {
-        fields.Required("time", &GradientKey::time).Required("colour", &GradientKey::colour);
+        fields.Required("time", &GradientKey::time, Within(0, 1)).Required("colour", &GradientKey::colour);
     }
 };
 
@@ -187,16 +182,18 @@ struct ParticleOverLifetime {
     std::vector<GradientKey> colour{GradientKey{0, Rgba{1, 1, 1, 1}}, GradientKey{1, Rgba{1, 1, 1, 1}}};
 
     static void DeclareFields(FieldSet<ParticleOverLifetime>& fields) {
-        fields.Optional("size", &ParticleOverLifetime::size).Optional("colour", &ParticleOverLifetime::colour);
+        fields.Optional("size", &ParticleOverLifetime::size, AtLeast(0))
+            .Optional("colour", &ParticleOverLifetime::colour);
     }
-    void Check(FieldCheck& check) const {
-        if (size.x < 0 || size.y < 0) check.Fail("size", "expected two multipliers of at least 0");
+    void Check(LoadContext& context) const {
         if (colour.empty() || colour.size() > kMaxKeys)
-            check.Fail("colour", "expected from 1 to " + std::to_string(kMaxKeys) + " keys");
-        for (size_t i = 0; i < colour.size(); ++i) {
-            auto scope = check.Context().At("colour");
-            auto item = check.Context().At(i);
-            check.Within("time", colour[i].time, i == 0 ? 0 : colour[i - 1].time, 1);
+            context.FailAt("colour", "expected from 1 to " + std::to_string(kMaxKeys) + " keys");
+        for (size_t i = 1; i < colour.size(); ++i) {
+            if (colour[i].time >= colour[i - 1].time) continue;
+            auto list = context.At("colour");
+            auto item = context.At(i);
+            context.FailAt("time", Format("expected a time of at least the one before ({0}), found {1}",
+                                          colour[i - 1].time, colour[i].time));
         }
     }
     Rgba ColourAt(float t) const;
@@ -210,14 +207,5 @@ struct ParticleLook {
         fields.Optional("blend", &ParticleLook::blend).Optional("sprite", &ParticleLook::sprite);
     }
 };
-
-template <>
-struct FieldReader<ParticleEmission> : CheckedFieldReader<ParticleEmission> {};
-template <>
-struct FieldReader<ParticleShape> : CheckedFieldReader<ParticleShape> {};
-template <>
-struct FieldReader<ParticleStart> : CheckedFieldReader<ParticleStart> {};
-template <>
-struct FieldReader<ParticleOverLifetime> : CheckedFieldReader<ParticleOverLifetime> {};
 
 }  // namespace engine

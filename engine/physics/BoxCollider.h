@@ -12,8 +12,7 @@ public:
     static void DeclareFields(FieldSet<BoxCollider>& fields) {
         fields.Optional("center", &BoxCollider::center_)
             .Optional("isTrigger", &BoxCollider::isTrigger_)
-            .Optional("size", &BoxCollider::size_)
-            .AtLeast(0);
+            .Optional("size", &BoxCollider::size_, AtLeast(0));
     }
 
 private:

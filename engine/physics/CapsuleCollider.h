@@ -31,10 +31,8 @@ public:
     static void DeclareFields(FieldSet<CapsuleCollider>& fields) {
         fields.Optional("center", &CapsuleCollider::center_)
             .Optional("isTrigger", &CapsuleCollider::isTrigger_)
-            .Optional("radius", &CapsuleCollider::radius_)
-            .AtLeast(0)
-            .Optional("height", &CapsuleCollider::height_)
-            .AtLeast(0)
+            .Optional("radius", &CapsuleCollider::radius_, AtLeast(0))
+            .Optional("height", &CapsuleCollider::height_, AtLeast(0))
             .Optional("direction", &CapsuleCollider::direction_);
     }
 

@@ -1,12 +1,18 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include <filesystem>
+
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentError.h"
 
 namespace engine {
 
 std::shared_ptr<PhysicsSettings> PhysicsSettings::Load(ContentDatabase& content) {
-    if (!content.Exists(kPath)) return std::make_shared<PhysicsSettings>();
+    // Only a file that is not there at all means the defaults: a folder, a pipe, a device or a
+    // dangling link in its place is a mistake, which reading it reports.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(content.FullPath(kPath), error)))
+        return std::make_shared<PhysicsSettings>();
     auto settings = content.Load<PhysicsSettings>(kPath);
     for (size_t i = 0; i < settings->ignoredLayerPairs.size(); ++i) {
         const auto& pair = settings->ignoredLayerPairs[i];

@@ -26,7 +26,8 @@ public:
     std::vector<std::vector<std::string>> ignoredLayerPairs;
 
     // The settings of physics.json, checked (every ignored pair names two layers of project.json);
-    // the defaults when there is no such file. Throws ContentError. The game reads them at start-up,
+    // the defaults when there is no such file, a ContentError when something else than a file is
+    // there (a folder, a pipe, a link to a device). The game reads them at start-up,
     // so that a bad file stops it there rather than when the first collider appears.
     static std::shared_ptr<PhysicsSettings> Load(ContentDatabase& content);
     // Every layer pair collides except the ignored ones; the names are those Load() checked.

@@ -27,12 +27,9 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::DeclareFields(FieldSet<Rigidbody>& fields) {
-    fields.Optional("mass", &Rigidbody::mass_)
-        .AtLeast(0)
-        .Optional("drag", &Rigidbody::drag_)
-        .AtLeast(0)
-        .Optional("angularDrag", &Rigidbody::angularDrag_)
-        .AtLeast(0)
+    fields.Optional("mass", &Rigidbody::mass_, AtLeast(0))
+        .Optional("drag", &Rigidbody::drag_, AtLeast(0))
+        .Optional("angularDrag", &Rigidbody::angularDrag_, AtLeast(0))
         .Optional("useGravity", &Rigidbody::useGravity_)
         .Optional("isKinematic", &Rigidbody::isKinematic_)
         .Optional("constraints", &Rigidbody::authoredConstraints_)

@@ -12,8 +12,7 @@ public:
     static void DeclareFields(FieldSet<SphereCollider>& fields) {
         fields.Optional("center", &SphereCollider::center_)
             .Optional("isTrigger", &SphereCollider::isTrigger_)
-            .Optional("radius", &SphereCollider::radius_)
-            .AtLeast(0);
+            .Optional("radius", &SphereCollider::radius_, AtLeast(0));
     }
 
 private:

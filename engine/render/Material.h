@@ -10,7 +10,6 @@
 // Giving the animation makes the material emissive.
 #include "engine/content/Fields.h"
 #include "engine/core/Types.h"
-#include "engine/fx/CheckedFields.h"
 
 namespace engine {
 
@@ -24,17 +23,16 @@ struct EmissiveAnimation {
     static void DeclareFields(FieldSet<EmissiveAnimation>& fields) {
         fields.Optional("colourA", &EmissiveAnimation::colourA)
             .Optional("colourB", &EmissiveAnimation::colourB)
-            .Optional("scale", &EmissiveAnimation::scale)
+            .Optional("scale", &EmissiveAnimation::scale, Above(0))
             .Optional("speed", &EmissiveAnimation::speed);
     }
-    void Check(FieldCheck& check) const { check.Above("scale", scale, 0); }
 };
 
 template <>
 struct FieldReader<EmissiveAnimation> {
     static const char* Expected() { return "an object"; }
     static ValueApplier<EmissiveAnimation> Compile(const nlohmann::json& value, LoadContext& context) {
-        auto read = CheckedFieldReader<EmissiveAnimation>::Compile(value, context);
+        auto read = detail::CompileStruct<EmissiveAnimation>(value, context);
         return [read = std::move(read)](EmissiveAnimation& field, InstanceContext& instance) {
             read(field, instance);
             field.enabled = true;

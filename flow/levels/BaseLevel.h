@@ -11,13 +11,15 @@ namespace TolvarGames::Levels {
 
 class BaseLevel : public engine::DataAsset, public ILevel {
 public:
-    // Looked up when asked, so that a catalogue may name controllers built later.
     const engine::TypeInfo* LevelControllerType() const override {
         return engine::TypeRegistry::Find(levelControllerType);
     }
     const std::string& LevelControllerTypeName() const { return levelControllerType; }
     const std::string& ID() const override { return id; }
     void SetID(std::string value) override { id = std::move(value); }
+    // The controller type must be a registered level controller: a level no controller can load
+    // would leave the game waiting for it.
+    void Check(engine::LoadContext& context) const override;
 
     template <class T>
     static void DeclareLevelFields(engine::FieldSet<T>& fields) {

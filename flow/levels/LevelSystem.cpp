@@ -54,11 +54,16 @@ void LevelSystem::ConfigureAndLoadLevel() {
     LoadLevel();
 }
 
+std::shared_ptr<BaseLevel> LevelSystem::LevelToLoad() const {
+    const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
+    if (currentLevelNumber < 0 || currentLevelNumber >= count) return nullptr;
+    return allLeves->Levels[static_cast<size_t>(currentLevelNumber)];
+}
+
 bool LevelSystem::SetLevel() {
     const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
-    if (allLeves && currentLevelNumber >= 0 && currentLevelNumber < count &&
-        allLeves->Levels[currentLevelNumber]) {
-        currentLevel = allLeves->Levels[currentLevelNumber];
+    if (auto level = LevelToLoad()) {
+        currentLevel = std::move(level);
         return true;
     }
     engine::Log::Error("CurrentLevel number is out of index of AllLevels.");

@@ -34,6 +34,9 @@ public:
     void LevelLoaded(const ILevel* level, std::any levelRef) override;
     void LevelUnLoaded() override;
 
+    // The catalogue entry at the current level number: the level the next load plays. None when
+    // the number is outside the catalogue.
+    std::shared_ptr<BaseLevel> LevelToLoad() const;
     // Level controllers on this object and its active descendants, in hierarchy order; found once.
     const std::vector<engine::Ref<ILevelController>>& LevelControllers();
 

@@ -100,7 +100,8 @@ void SceneSystem::LoadPermanentScenes() {
         try {
             Manager().LoadScene(scene.ScenePath(), engine::LoadSceneMode::Additive);
         } catch (const engine::ContentError& error) {
-            // A broken permanent scene is left out; the game still starts without it.
+            // A broken permanent scene is left out; the game still starts without it (puffrun reads
+            // these scenes before the first frame and refuses to start on a broken one).
             engine::Log::Error(error.what());
         }
     }

@@ -1,6 +1,7 @@
 # Hostile command lines, content and report paths: each ends with exit 2 and one line on stderr,
 # never a crash, a hang or a file written where it must not be.
-# Called by CTest with -DPUFFRUN=<exe> -DWORK=<scratch dir> -DBROKEN=<tests/data/broken>.
+# Called by CTest with -DPUFFRUN=<exe> -DWORK=<scratch dir> -DBROKEN=<tests/data/broken>
+# -DCONTENT=<the shipped content>.
 include("${CMAKE_CURRENT_LIST_DIR}/RunPuffrun.cmake")
 
 # run_refused(expected_text args...): exit 2 with one line holding the text.
@@ -45,7 +46,20 @@ file(WRITE "${content}/physics.json"
      "{\"type\": \"Engine.PhysicsSettings\", \"fields\": {\"ignoredLayerPairs\": [[\"Default\", \"Ghosts\"]]}}")
 run_refused("physics.json: /fields/ignoredLayerPairs/0/1: unknown layer 'Ghosts'" --content-dir "${content}")
 file(WRITE "${content}/physics.json" "{\"type\": \"Engine.PhysicsSettings\", \"fields\": {\"gravity\": [0, -1e39, 0]}}")
-run_refused("physics.json: /fields/gravity/1: expected a number within a float's range" --content-dir "${content}")
+run_refused("physics.json: /fields/gravity/1: expected a number from -1e18 to 1e18, found -1e+39" --content-dir "${content}")
+# Something else than a file in its place is refused, not taken for an absent file.
+file(REMOVE "${content}/physics.json")
+file(MAKE_DIRECTORY "${content}/physics.json")
+run_refused("puffrun: bad content: physics.json: not a content file: ${content}/physics.json is a folder"
+            --content-dir "${content}")
+file(REMOVE_RECURSE "${content}/physics.json")
+execute_process(COMMAND mkfifo "${content}/physics.json" RESULT_VARIABLE made)
+if(made EQUAL 0)
+  run_refused("physics.json: not a content file: ${content}/physics.json is a named pipe" --content-dir "${content}")
+  file(REMOVE "${content}/physics.json")
+endif()
+file(CREATE_LINK /dev/zero "${content}/physics.json" SYMBOLIC)
+run_refused("physics.json: not a content file: ${content}/physics.json is a device" --content-dir "${content}")
 file(REMOVE "${content}/physics.json")
 
 project_settings(", \"physicsStepSeconds\": 1e-300")
@@ -61,6 +75,26 @@ run_refused("project.json: /layers: expected at most 32 layer names, found 41" -
 project_settings("")
 file(WRITE "${content}/scenes/Init.json" "{\"scene\": {\"objects\": [{\"name\": \"A\", \"position\": [0, 1e999, 0]}]}}")
 run_refused("scenes/Init.json: /scene/objects/0/position/1: expected a number, found 1e999" --content-dir "${content}")
+
+# What the game scene and the first level need is read before the first frame: a broken file there
+# ends the run at once instead of leaving the game waiting for its level.
+function(broken_copy name file match replace)
+  set(copy "${WORK}/${name}")
+  file(REMOVE_RECURSE "${copy}")
+  file(COPY "${CONTENT}/" DESTINATION "${copy}")
+  file(READ "${copy}/${file}" text)
+  string(REPLACE "${match}" "${replace}" changed "${text}")
+  if(changed STREQUAL text)
+    message(FATAL_ERROR "${file} holds no '${match}' to break")
+  endif()
+  file(WRITE "${copy}/${file}" "${changed}")
+endfunction()
+broken_copy(burst-of-none fx/WinFX.json "\"count\": 200" "\"count\": 0")
+run_refused("puffrun: bad content: fx/WinFX.json: /template/components/0/fields/emission/bursts/0/count: expected an integer from 1 to 100000, found 0"
+            --content-dir "${WORK}/burst-of-none")
+broken_copy(no-such-controller levels/Level1.json "TolvarGames.Levels.DefaultLevelController" "No.Such")
+run_refused("puffrun: bad content: levels/Level1.json: /fields/levelControllerType: unknown level controller type 'No.Such'"
+            --content-dir "${WORK}/no-such-controller")
 
 # Output files (--report, --record, --audio-capture, --screenshot): only a regular file or nothing,
 # in a folder that is there and outside the data directory; checked before the run starts (these

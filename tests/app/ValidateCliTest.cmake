@@ -28,7 +28,8 @@ set(cases
   "trigger-without-collider|levels/Broken.json: /template/children/2/children/0: 'TolvarGames.GamePlay.Collectables.Collectable' handles triggers, but its object 'Solid' has no collider with isTrigger set"
   "unknown-layer|levels/Broken.json: /template/children/2/layer: unknown layer \"Ghosts\""
   "unknown-controller|levels/Broken.json: /fields/levelControllerType: unknown level controller type 'TolvarGames.Levels.NoSuchController'"
-  "unnamed-layer|levels/Broken.json: /template/children/2: the collider or body of 'Wall' is on layer 20, which project.json does not name (physics.json's layer pairs know only named layers)")
+  "unnamed-layer|levels/Broken.json: /template/children/2: the collider or body of 'Wall' is on layer 20, which project.json does not name (physics.json's layer pairs know only named layers)"
+  "unknown-layer-pair|physics.json: /fields/ignoredLayerPairs/0/1: unknown layer 'Ghosts' (layers come from project.json)")
 foreach(entry IN LISTS cases)
   string(FIND "${entry}" "|" bar)
   string(SUBSTRING "${entry}" 0 ${bar} case)
@@ -42,3 +43,10 @@ foreach(entry IN LISTS cases)
     message(FATAL_ERROR "--validate, ${case}: expected the one line\n${expected}\ngot:\n${last_out}")
   endif()
 endforeach()
+
+# A folder with nothing to check is no valid content.
+file(MAKE_DIRECTORY "${WORK}/empty")
+validate(2 "${WORK}/empty")
+if(NOT last_out STREQUAL "${WORK}/empty: the content folder holds no content files (.json)\n")
+  message(FATAL_ERROR "--validate on an empty folder printed:\n${last_out}")
+endif()

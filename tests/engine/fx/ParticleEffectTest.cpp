@@ -88,11 +88,17 @@ TEST_F(ParticleEffectTest, RateAndLoopingCyclesEmitAndTheBufferCapsTheCount) {
         e.emission.bursts = {{0, 50}};
         e.emission.rate = 100;
     });
+    // Owing more particles in a frame than an int can count still just fills the buffer.
+    ParticleEffect& flooded = Make([](ParticleEffect& e) {
+        e.emission.maxParticles = 20;
+        e.emission.rate = 3e38f;
+    });
     Frame(45);  // 0.75 s: the bursts at 0 and 0.5 s
     EXPECT_NEAR(static_cast<double>(steady.ParticleCount()), 22.5, 1);
     EXPECT_EQ(looping.ParticleCount(), 10u);
     EXPECT_TRUE(looping.IsPlaying());
     EXPECT_EQ(capped.ParticleCount(), 12u);
+    EXPECT_EQ(flooded.ParticleCount(), 20u);
 }
 
 TEST_F(ParticleEffectTest, ParticlesFlyWithGravityAndDrag) {
@@ -274,17 +280,31 @@ TEST_F(ParticleEffectTest, BadAuthoredValuesStopTheLoad) {
         const char* message;
     };
     const Case cases[] = {
-        {R"("emission": {"maxParticles": 0})", "/emission/maxParticles: expected a number from 1 to 100000, found 0"},
-        {R"("emission": {"rate": -1})", "/emission/rate: expected a number of at least 0, found -1"},
+        {R"("emission": {"maxParticles": 0})", "/emission/maxParticles: expected an integer from 1 to 100000, found 0"},
+        {R"("emission": {"rate": -1})", "/emission/rate: expected a number from 0 to 1000000, found -1"},
+        {R"("emission": {"rate": 2e6})", "/emission/rate: expected a number from 0 to 1000000, found 2000000.0"},
+        // A rate this large once overflowed the count of particles a frame owes.
+        {R"("emission": {"rate": 3e38})", "/emission/rate: expected a number from -1e18 to 1e18, found 3e+38"},
+        {R"("emission": {"rate": 1e999})", "/emission/rate: expected a number, found 1e999, too large for any number type"},
+        {R"("emission": {"duration": 0})", "/emission/duration: expected a number above 0, found 0"},
         {R"("emission": {"duration": 1, "bursts": [{"time": 1, "count": 3}]})",
-         "/emission/bursts/0/time: expected a time from 0 to below the duration of 1"},
-        {R"("emission": {"bursts": [{"count": 0}]})", "/emission/bursts/0/count: expected a number of at least 1, found 0"},
+         "/emission/bursts/0/time: expected a time below the duration of 1, found 1"},
+        {R"("emission": {"bursts": [{"time": -0.5, "count": 3}]})",
+         "/emission/bursts/0/time: expected a number of at least 0, found -0.5"},
+        {R"("emission": {"bursts": [{"count": 0}]})", "/emission/bursts/0/count: expected an integer from 1 to 100000, found 0"},
         {R"("shape": {"coneAngle": 200})", "/shape/coneAngle: expected a number from 0 to 180, found 200"},
+        {R"("shape": {"radius": -1})", "/shape/radius: expected a number of at least 0, found -1"},
         {R"("particles": {"lifetime": 0})", "/particles/lifetime: expected a number above 0, found 0"},
+        {R"("particles": {"lifetime": [0, 1]})", "/particles/lifetime/0: expected a number above 0, found 0"},
+        {R"("particles": {"size": [-1, 1]})", "/particles/size/0: expected a number of at least 0, found -1"},
         {R"("particles": {"speed": [5, 2]})", "/particles/speed: expected [min, max] with min not above max"},
         {R"("particles": {"colours": []})", "/particles/colours: expected at least one colour"},
+        {R"("particles": {"drag": -0.1})", "/particles/drag: expected a number of at least 0, found -0.1"},
+        {R"("overLifetime": {"size": [1, -1]})", "/overLifetime/size/1: expected a number of at least 0, found -1"},
         {R"("overLifetime": {"colour": [{"time": 0.6, "colour": "#ffffff"}, {"time": 0.2, "colour": "#ffffff"}]})",
-         "/overLifetime/colour/1/time: expected a number from 0.6 to 1, found 0.2"},
+         "/overLifetime/colour/1/time: expected a time of at least the one before (0.6), found 0.2"},
+        {R"("overLifetime": {"colour": [{"time": 1.5, "colour": "#ffffff"}]})",
+         "/overLifetime/colour/0/time: expected a number from 0 to 1, found 1.5"},
         {R"("render": {"blend": "Glow"})", "/render/blend: expected one of Additive, Alpha, found \"Glow\""},
     };
     for (const Case& c : cases) {
@@ -295,7 +315,9 @@ TEST_F(ParticleEffectTest, BadAuthoredValuesStopTheLoad) {
                 {"type": "Engine.ParticleEffect", "fields": {)") + c.fields + "}}]}}");
             ADD_FAILURE() << "loaded";
         } catch (const ContentError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            // The whole message: the file, the location and the problem.
+            EXPECT_EQ(std::string(error.what()),
+                      (dataDir / name).string() + ": /template/components/0/fields" + c.message);
         }
     }
     try {

@@ -1,5 +1,10 @@
 // Trigger callbacks per collider pair, layers and the layer matrix from content, and collider
 // shape changes felt at the next step.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "engine/physics/PhysicsSettings.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using engine::Rigidbody;
@@ -242,6 +247,37 @@ TEST_F(PhysicsTest, BadPhysicsSettingsAreContentErrors) {
             EXPECT_THAT(error.what(), testing::HasSubstr(c.problem));
         }
     }
+}
+
+// Only a settings file that is not there means the defaults; anything else in its place is refused
+// rather than taken for absent.
+TEST_F(PhysicsTest, PhysicsSettingsThatAreNoFileAreContentErrors) {
+    const std::filesystem::path settings = root_ / "physics.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* problem;
+    } cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(settings); }, "is a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "is a named pipe"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", settings); }, "is a device"},
+        {"a link to nothing", [&] { std::filesystem::create_symlink(root_ / "gone.json", settings); },
+         "is a link to nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(settings);
+        c.make();
+        try {
+            engine::PhysicsSettings::Load(engine->Content());
+            ADD_FAILURE() << "taken as settings";
+        } catch (const engine::ContentError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "physics.json: not a content file: " + settings.string() + " " + c.problem);
+        }
+    }
+    std::filesystem::remove_all(settings);
+    EXPECT_EQ(engine::PhysicsSettings::Load(engine->Content())->gravity, Vec3(0, -9.81f, 0));
 }
 
 TEST_F(PhysicsTest, ABodyEnabledOverBadSettingsLogsTheErrorAndStaysOutOfTheSimulation) {
