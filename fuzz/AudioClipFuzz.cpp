@@ -40,6 +40,12 @@ void ResealOggPages(std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+// libvorbisfile 1.3.7 drops the list of serial numbers it gathered when the headers after them fail
+// to read (a few bytes per refused file, freed by nobody); LeakSanitizer reads this list at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbisfile.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // A stream that fails to decode logs an error each time; the fuzzer's own output is enough.
     static const bool quiet = (engine::Log::SetFilter(engine::LogLevel::None), true);

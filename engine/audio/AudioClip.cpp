@@ -31,11 +31,12 @@ uint16_t ReadU16(const uint8_t* p) {
 // Why a clip of `frames` sample frames is refused, or empty when it is short enough to hold.
 std::string TooLong(int64_t frames, int channels, int rate) {
     if (frames <= AudioClip::kMaxSamples / channels) return {};
-    const auto minutes = static_cast<long long>(static_cast<double>(frames) / rate / 60);
+    const double minutes = static_cast<double>(frames) / rate / 60;
+    const std::string length = minutes < 120 ? std::to_string(std::lround(minutes)) + " minutes"
+                                             : std::to_string(std::llround(minutes / 60)) + " hours";
     return "too long: " + std::to_string(frames) + " sample frames of " + std::to_string(channels) +
-           " channels, about " + std::to_string(minutes) + " minutes at " + std::to_string(rate) +
-           " Hz (a clip holds at most " + std::to_string(AudioClip::kMaxSamples) +
-           " samples, 10 minutes of 48 kHz stereo)";
+           " channels, about " + length + " at " + std::to_string(rate) + " Hz (a clip holds at most " +
+           std::to_string(AudioClip::kMaxSamples) + " samples, 10 minutes of 48 kHz stereo)";
 }
 
 int16_t ToInt16(float value) {
@@ -81,7 +82,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
     if (!pcm && !floats) return fail("format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
     const size_t width = static_cast<size_t>(bits / 8);
     const size_t count = dataSize / width / static_cast<size_t>(channels) * static_cast<size_t>(channels);
-    if (auto why = TooLong(static_cast<int64_t>(count) / channels, channels, rate); !why.empty()) return fail(why);
+    if (auto why = TooLong(static_cast<int64_t>(count) / channels, channels, rate); !why.empty())
+        return fail(why);
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = data + i * width;
@@ -113,7 +115,8 @@ std::shared_ptr<AudioClip> DecodeVorbis(std::span<const uint8_t> bytes, std::str
     if (rate < 1000 || rate > 384000) return fail("a sample rate of " + std::to_string(rate));
     if (stream->Frames() < 0) return fail("no length in its last page");
     if (why = TooLong(stream->Frames(), channels, rate); !why.empty()) return fail(why);
-    return std::make_shared<AudioClip>(channels, rate, stream->Frames(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return std::make_shared<AudioClip>(channels, rate, stream->Frames(),
+                                       std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 // Decoded clips by full path; weak, so a clip nobody holds is decoded again next time.
@@ -147,6 +150,10 @@ const std::vector<int16_t>& AudioClip::Samples() const {
     const auto stream = VorbisStream::Open(vorbis_, nullptr);
     if (stream && stream->Channels() == channels_) {
         samples_ = stream->Decode(wanted);
+        if (samples_.size() < wanted)
+            Log::Warning("The sound " + Path() + " decodes to " +
+                         std::to_string(samples_.size() / channels_) + " of its " + std::to_string(frames_) +
+                         " sample frames; the rest plays as silence");
     } else {
         Log::Error("Cannot decode the sound " + Path() + "; it plays as silence");
     }

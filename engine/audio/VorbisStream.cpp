@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace engine {
 
@@ -24,31 +25,47 @@ struct VorbisMemoryReader {
         auto* stream = static_cast<VorbisStream*>(source);
         const auto size = static_cast<ogg_int64_t>(stream->bytes_.size());
         ogg_int64_t base = 0;
-        if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(stream->position_);
-        else if (whence == SEEK_END) base = size;
-        else if (whence != SEEK_SET) return -1;
+        if (whence == SEEK_CUR)
+            base = static_cast<ogg_int64_t>(stream->position_);
+        else if (whence == SEEK_END)
+            base = size;
+        else if (whence != SEEK_SET)
+            return -1;
         if (offset < -base || offset > size - base) return -1;
         stream->position_ = static_cast<size_t>(base + offset);
         return 0;
     }
-    static long Tell(void* source) { return static_cast<long>(static_cast<VorbisStream*>(source)->position_); }
+    static long Tell(void* source) {
+        return static_cast<long>(static_cast<VorbisStream*>(source)->position_);
+    }
 };
 
 namespace {
 
-std::string OpenFailure(int code) {
+std::string OpenFailure(int code, std::span<const uint8_t> bytes) {
+    static constexpr uint8_t identification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
     switch (code) {
-        case OV_ENOTVORBIS: return "no Vorbis stream in the Ogg file";
-        case OV_EVERSION: return "a Vorbis version it cannot decode";
-        case OV_EBADHEADER: return "bad Vorbis headers";
-        case OV_EREAD: return "the Ogg pages cannot be read";
-        default: return "damaged Ogg pages (libvorbisfile error " + std::to_string(code) + ")";
+        // libvorbisfile says the same of a stream whose header pages end early.
+        case OV_ENOTVORBIS:
+            return std::search(bytes.begin(), bytes.end(), std::begin(identification),
+                               std::end(identification)) != bytes.end()
+                       ? "the Vorbis headers are cut short"
+                       : "no Vorbis stream in the Ogg file";
+        case OV_EVERSION:
+            return "a Vorbis version it cannot decode";
+        case OV_EBADHEADER:
+            return "bad Vorbis headers";
+        case OV_EREAD:
+            return "the Ogg pages cannot be read";
+        default:
+            return "damaged Ogg pages (libvorbisfile error " + std::to_string(code) + ")";
     }
 }
 
 }  // namespace
 
-VorbisStream::VorbisStream(std::span<const uint8_t> bytes) : bytes_(bytes), file_(std::make_unique<OggVorbis_File>()) {}
+VorbisStream::VorbisStream(std::span<const uint8_t> bytes)
+    : bytes_(bytes), file_(std::make_unique<OggVorbis_File>()) {}
 
 VorbisStream::~VorbisStream() {
     if (opened_) ov_clear(file_.get());
@@ -64,7 +81,7 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const uint8_t> bytes,
                                  &VorbisMemoryReader::Tell};
     const int code = ov_open_callbacks(stream.get(), stream->file_.get(), nullptr, 0, callbacks);
     // On failure libvorbisfile has already cleared what it set up.
-    if (code < 0) return fail(OpenFailure(code));
+    if (code < 0) return fail(OpenFailure(code, bytes));
     stream->opened_ = true;
     OggVorbis_File* file = stream->file_.get();
     const vorbis_info* first = ov_info(file, 0);
@@ -91,7 +108,7 @@ std::vector<int16_t> VorbisStream::Decode(size_t maxSamples) {
     while (samples.size() < maxSamples) {
         int link = 0;
         const long got = ov_read(file, chunk, sizeof chunk, bigEndian, 2, 1, &link);
-        if (got == 0) break;  // the end of the stream
+        if (got == 0) break;                           // the end of the stream
         if (got == OV_HOLE && ++holes < 64) continue;  // a lost or damaged page: decoding goes on after it
         if (got < 0) break;
         const vorbis_info* info = ov_info(file, link);

@@ -94,7 +94,10 @@ std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> bytes, uint64_t granul
 
 // A single valid Ogg page holding `packet`, the first and last of its stream.
 std::vector<uint8_t> OggPage(const std::string& packet) {
-    std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // Version 0, first and last page; then granule position, serial number, sequence and CRC.
+    std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, 0x06};
+    page.resize(26, 0);
+    page[14] = 1;  // the serial number
     page.push_back(1);
     page.push_back(static_cast<uint8_t>(packet.size()));
     page.insert(page.end(), packet.begin(), packet.end());
@@ -165,14 +168,16 @@ TEST(AudioClipTest, MalformedOggVorbisStreamsAreRefusedWithTheReason) {
         std::vector<uint8_t> bytes;
         const char* reason;
     } cases[] = {
-        {"the capture pattern alone", {'O', 'g', 'g', 'S'}, "Ogg"},
-        {"garbage after the capture pattern", garbage, "Ogg"},
-        {"headers cut in the identification packet", {music.begin(), music.begin() + 40}, "Ogg"},
-        {"headers cut in the setup packet", {music.begin(), music.begin() + 3000}, "Ogg"},
-        {"an Ogg stream of another codec", OggPage("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0"), "no Vorbis stream"},
+        {"the capture pattern alone", {'O', 'g', 'g', 'S'}, "no Vorbis stream in the Ogg file"},
+        {"garbage after the capture pattern", garbage, "no Vorbis stream in the Ogg file"},
+        {"headers cut in the identification packet", {music.begin(), music.begin() + 40}, "cut short"},
+        {"headers cut in the setup packet", {music.begin(), music.begin() + 3000}, "cut short"},
+        {"an Ogg stream of another codec", OggPage("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0"),
+         "no Vorbis stream in the Ogg file"},
         {"zero channels", WithChannels(music, 0), "bad Vorbis headers"},
         {"three channels", WithChannels(ClickBytes(), 3), "3 channels (1 or 2 are played)"},
-        {"a last page claiming 2^32-2 frames", WithLastGranule(music, 0xFFFFFFFEu), "too long: 4294967294 sample frames"},
+        {"a last page claiming 2^32-2 frames", WithLastGranule(music, 0xFFFFFFFEu),
+         "too long: 4294967294 sample frames of 2 channels, about 27 hours at 44100 Hz"},
         {"a last page claiming 2^63-1 frames", WithLastGranule(music, 0x7FFFFFFFFFFFFFFFu), "too long"},
     };
     for (const Case& c : cases) {
@@ -207,7 +212,8 @@ TEST(AudioClipTest, AnOggVorbisClipDecodesToTheLengthItsLastPageGives) {
         EXPECT_EQ(clip->Frames(), c.frames);
         const std::vector<int16_t>& samples = clip->Samples();
         ASSERT_EQ(samples.size(), static_cast<size_t>(c.frames * c.channels));
-        EXPECT_TRUE(std::any_of(samples.begin(), samples.begin() + 2205, [](int16_t s) { return std::abs(s) > 1000; }));
+        EXPECT_TRUE(std::any_of(samples.begin(), samples.begin() + 2205,
+                                [](int16_t s) { return std::abs(s) > 1000; }));
     }
 }
 
