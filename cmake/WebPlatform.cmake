@@ -1,10 +1,13 @@
 # What the WebAssembly build links in place of the desktop's system libraries. The header-only
 # libraries are Debian's own headers, seen through build/web-deps/include (which holds only them:
-# the rest of /usr/include belongs to the host's C library); Bullet is Debian's source compiled to
-# wasm; both are put there by scripts/install-web-toolchain.
+# the rest of /usr/include belongs to the host's C library); Bullet, libogg and libvorbis are Debian's
+# source compiled to wasm; all are put there by scripts/install-web-toolchain.
 set(PUFFRUN_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries compiled for the web build")
 if(NOT EXISTS "${PUFFRUN_WEB_DEPS}/bullet/lib/libBulletDynamics.a")
   message(FATAL_ERROR "No Bullet for wasm in ${PUFFRUN_WEB_DEPS}: run scripts/install-web-toolchain")
+endif()
+if(NOT EXISTS "${PUFFRUN_WEB_DEPS}/vorbis/lib/libvorbisfile.a")
+  message(FATAL_ERROR "No libvorbis for wasm in ${PUFFRUN_WEB_DEPS}: run scripts/install-web-toolchain")
 endif()
 
 foreach(target nlohmann_json::nlohmann_json glm::glm CLI11::CLI11)
@@ -21,6 +24,13 @@ target_link_libraries(puffrun_web_bullet INTERFACE
   "${PUFFRUN_WEB_DEPS}/bullet/lib/libBulletDynamics.a"
   "${PUFFRUN_WEB_DEPS}/bullet/lib/libBulletCollision.a"
   "${PUFFRUN_WEB_DEPS}/bullet/lib/libLinearMath.a")
+
+add_library(puffrun_web_vorbis INTERFACE)
+target_include_directories(puffrun_web_vorbis SYSTEM INTERFACE "${PUFFRUN_WEB_DEPS}/vorbis/include")
+target_link_libraries(puffrun_web_vorbis INTERFACE
+  "${PUFFRUN_WEB_DEPS}/vorbis/lib/libvorbisfile.a"
+  "${PUFFRUN_WEB_DEPS}/vorbis/lib/libvorbis.a"
+  "${PUFFRUN_WEB_DEPS}/vorbis/lib/libogg.a")
 
 # C++ exceptions are part of the engine's error handling (bad content, failed routines).
 add_compile_options(-fexceptions)

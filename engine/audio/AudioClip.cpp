@@ -1,6 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
-#include <stb_vorbis.h>
+#include "engine/audio/VorbisStream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,17 @@ uint32_t ReadU32(const uint8_t* p) {
 }
 uint16_t ReadU16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+// Why a clip of `frames` sample frames is refused, or empty when it is short enough to hold.
+std::string TooLong(int64_t frames, int channels, int rate) {
+    if (frames <= AudioClip::kMaxSamples / channels) return {};
+    const double minutes = static_cast<double>(frames) / rate / 60;
+    const std::string length = minutes < 120 ? std::to_string(std::lround(minutes)) + " minutes"
+                                             : std::to_string(std::llround(minutes / 60)) + " hours";
+    return "too long: " + std::to_string(frames) + " sample frames of " + std::to_string(channels) +
+           " channels, about " + length + " at " + std::to_string(rate) + " Hz (a clip holds at most " +
+           std::to_string(AudioClip::kMaxSamples) + " samples, 10 minutes of 48 kHz stereo)";
 }
 
 int16_t ToInt16(float value) {
@@ -71,6 +82,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
     if (!pcm && !floats) return fail("format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
     const size_t width = static_cast<size_t>(bits / 8);
     const size_t count = dataSize / width / static_cast<size_t>(channels) * static_cast<size_t>(channels);
+    if (auto why = TooLong(static_cast<int64_t>(count) / channels, channels, rate); !why.empty())
+        return fail(why);
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = data + i * width;
@@ -90,20 +103,19 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
 
 // Checks the stream's headers and measures it; the samples are decoded on first use.
 std::shared_ptr<AudioClip> DecodeVorbis(std::span<const uint8_t> bytes, std::string* error) {
-    int failure = 0;
-    stb_vorbis* stream = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &failure, nullptr);
-    if (!stream) {
-        if (error) *error = "not an Ogg Vorbis stream we can decode";
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "not an Ogg Vorbis file we can play: " + why;
         return nullptr;
-    }
-    const stb_vorbis_info info = stb_vorbis_get_info(stream);
-    const auto frames = static_cast<int64_t>(stb_vorbis_stream_length_in_samples(stream));
-    stb_vorbis_close(stream);
-    if (info.channels < 1 || info.channels > 2) {
-        if (error) *error = std::to_string(info.channels) + " channels (1 or 2 are played)";
-        return nullptr;
-    }
-    return std::make_shared<AudioClip>(info.channels, static_cast<int>(info.sample_rate), frames,
+    };
+    std::string why;
+    const auto stream = VorbisStream::Open(bytes, &why);
+    if (!stream) return fail(why);
+    const int channels = stream->Channels(), rate = stream->SampleRate();
+    if (channels < 1 || channels > 2) return fail(std::to_string(channels) + " channels (1 or 2 are played)");
+    if (rate < 1000 || rate > 384000) return fail("a sample rate of " + std::to_string(rate));
+    if (stream->Frames() < 0) return fail("no length in its last page");
+    if (why = TooLong(stream->Frames(), channels, rate); !why.empty()) return fail(why);
+    return std::make_shared<AudioClip>(channels, rate, stream->Frames(),
                                        std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
@@ -132,21 +144,20 @@ AudioClip::AudioClip(int channels, int sampleRate, int64_t frames, std::vector<u
 
 const std::vector<int16_t>& AudioClip::Samples() const {
     if (vorbis_.empty()) return samples_;
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(vorbis_.data(), static_cast<int>(vorbis_.size()), &channels, &rate, &decoded);
+    // As long as the header said (which the reader bounded), whatever a damaged page holds: the
+    // samples grow with what decodes and the rest is silence.
     const size_t wanted = static_cast<size_t>(frames_ * channels_);
-    if (frames < 0 || !decoded || channels != channels_) {
-        Log::Error("Cannot decode the sound " + Path() + "; it plays as silence");
-        samples_.assign(wanted, 0);
+    const auto stream = VorbisStream::Open(vorbis_, nullptr);
+    if (stream && stream->Channels() == channels_) {
+        samples_ = stream->Decode(wanted);
+        if (samples_.size() < wanted)
+            Log::Warning("The sound " + Path() + " decodes to " +
+                         std::to_string(samples_.size() / channels_) + " of its " + std::to_string(frames_) +
+                         " sample frames; the rest plays as silence");
     } else {
-        // As long as the header said, whatever a damaged last page holds.
-        const size_t got = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-        samples_.assign(decoded, decoded + std::min(wanted, got));
-        samples_.resize(wanted, 0);
+        Log::Error("Cannot decode the sound " + Path() + "; it plays as silence");
     }
-    std::free(decoded);
+    samples_.resize(wanted, 0);
     std::vector<uint8_t>().swap(vorbis_);
     return samples_;
 }

@@ -22,6 +22,10 @@ public:
     // An Ogg Vorbis stream whose header holds `frames` sample frames, kept compressed until used.
     AudioClip(int channels, int sampleRate, int64_t frames, std::vector<uint8_t> vorbis);
 
+    // The most samples (frames x channels) a clip holds, 10 minutes of 48 kHz stereo (115 MB): a file
+    // whose header claims more is refused rather than trusted with the memory.
+    static constexpr int64_t kMaxSamples = int64_t{10} * 60 * 48000 * 2;
+
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
     // Sample frames (one sample per channel each).
@@ -31,7 +35,7 @@ public:
     const std::vector<int16_t>& Samples() const;
 
     // Decodes a WAV (PCM of 8, 16, 24 or 32 bits, or 32-bit float) or an Ogg Vorbis file of one or
-    // two channels. Null with the reason in `error` for anything else.
+    // two channels and at most kMaxSamples samples. Null with the reason in `error` for anything else.
     static std::shared_ptr<AudioClip> Decode(std::span<const uint8_t> bytes, std::string* error);
     // The clip of a content file, decoded on first use and cached by its full path while held.
     // Throws ContentError (naming the file) when it is missing or cannot be decoded.

@@ -1,5 +1,6 @@
 // Decoding clips from WAV and Ogg Vorbis files, and reading them from content.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -46,6 +47,62 @@ std::vector<uint8_t> Wav(int format, int bits, int channels, const std::vector<u
     u32(file, static_cast<uint32_t>(data.size()));
     file.insert(file.end(), data.begin(), data.end());
     return file;
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+std::vector<uint8_t> MusicBytes() {
+    return FileBytes(std::filesystem::path(PUFFRUN_CONTENT_DIR) / "sounds/Music1.ogg");
+}
+// A mono Ogg Vorbis click of 2205 frames at 44100 Hz.
+std::vector<uint8_t> ClickBytes() {
+    return FileBytes(std::filesystem::path(__FILE__).parent_path() / "Click.ogg");
+}
+
+// Ogg pages carry a CRC-32 (polynomial 0x04C11DB7, not reflected) over the page with its own field
+// zeroed; a page whose CRC does not match is skipped as noise, so an edited page needs a new one.
+void ResealOggPage(std::vector<uint8_t>& bytes, size_t page) {
+    const size_t segments = bytes[page + 26];
+    size_t size = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) size += bytes[page + 27 + i];
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(page + 22), 4, 0);
+    uint32_t crc = 0;
+    for (size_t i = page; i < page + size; ++i) {
+        crc ^= static_cast<uint32_t>(bytes[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) bytes[page + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+// The first page holds the identification header alone: its channel count is byte 11 of the packet.
+std::vector<uint8_t> WithChannels(std::vector<uint8_t> bytes, uint8_t channels) {
+    bytes[28 + 11] = channels;
+    ResealOggPage(bytes, 0);
+    return bytes;
+}
+
+// The last page's granule position is the stream's length in sample frames.
+std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> bytes, uint64_t granule) {
+    size_t last = bytes.size() - 4;
+    while (std::memcmp(bytes.data() + last, "OggS", 4) != 0) --last;
+    for (int i = 0; i < 8; ++i) bytes[last + 6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+    ResealOggPage(bytes, last);
+    return bytes;
+}
+
+// A single valid Ogg page holding `packet`, the first and last of its stream.
+std::vector<uint8_t> OggPage(const std::string& packet) {
+    // Version 0, first and last page; then granule position, serial number, sequence and CRC.
+    std::vector<uint8_t> page = {'O', 'g', 'g', 'S', 0, 0x06};
+    page.resize(26, 0);
+    page[14] = 1;  // the serial number
+    page.push_back(1);
+    page.push_back(static_cast<uint8_t>(packet.size()));
+    page.insert(page.end(), packet.begin(), packet.end());
+    ResealOggPage(page, 0);
+    return page;
 }
 
 std::vector<uint8_t> FloatBytes(float value) {
@@ -99,6 +156,64 @@ TEST(AudioClipTest, FilesItCannotPlayAreRefusedWithTheReason) {
         std::string error;
         EXPECT_FALSE(AudioClip::Decode(c.bytes, &error)) << c.name;
         EXPECT_THAT(error, testing::HasSubstr(c.reason)) << c.name;
+    }
+}
+
+TEST(AudioClipTest, MalformedOggVorbisStreamsAreRefusedWithTheReason) {
+    const std::vector<uint8_t> music = MusicBytes();
+    std::vector<uint8_t> garbage = {'O', 'g', 'g', 'S'};
+    for (int i = 0; i < 4000; ++i) garbage.push_back(static_cast<uint8_t>(i * 7919 >> 3));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } cases[] = {
+        {"the capture pattern alone", {'O', 'g', 'g', 'S'}, "no Vorbis stream in the Ogg file"},
+        {"garbage after the capture pattern", garbage, "no Vorbis stream in the Ogg file"},
+        {"headers cut in the identification packet", {music.begin(), music.begin() + 40}, "cut short"},
+        {"headers cut in the setup packet", {music.begin(), music.begin() + 3000}, "cut short"},
+        {"an Ogg stream of another codec", OggPage("OpusHead\x01\x02\x38\x01\x80\xbb\0\0\0\0\0"),
+         "no Vorbis stream in the Ogg file"},
+        {"zero channels", WithChannels(music, 0), "bad Vorbis headers"},
+        {"three channels", WithChannels(ClickBytes(), 3), "3 channels (1 or 2 are played)"},
+        {"a last page claiming 2^32-2 frames", WithLastGranule(music, 0xFFFFFFFEu),
+         "too long: 4294967294 sample frames of 2 channels, about 27 hours at 44100 Hz"},
+        {"a last page claiming 2^63-1 frames", WithLastGranule(music, 0x7FFFFFFFFFFFFFFFu), "too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(AudioClip::Decode(c.bytes, &error));
+        EXPECT_THAT(error, testing::StartsWith("not an Ogg Vorbis file we can play: "));
+        EXPECT_THAT(error, testing::HasSubstr(c.reason));
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(AudioClipTest, AnOggVorbisClipDecodesToTheLengthItsLastPageGives) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int channels;
+        int64_t frames;
+    } cases[] = {
+        {"the music", MusicBytes(), 2, 705600},
+        {"a mono click", ClickBytes(), 1, 2205},
+        // Within what a clip holds, a lying length is kept and the frames past the stream are silence.
+        {"a last page claiming a minute", WithLastGranule(MusicBytes(), 44100 * 60), 2, 44100 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto clip = AudioClip::Decode(c.bytes, &error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->SampleRate(), 44100);
+        EXPECT_EQ(clip->Frames(), c.frames);
+        const std::vector<int16_t>& samples = clip->Samples();
+        ASSERT_EQ(samples.size(), static_cast<size_t>(c.frames * c.channels));
+        EXPECT_TRUE(std::any_of(samples.begin(), samples.begin() + 2205,
+                                [](int16_t s) { return std::abs(s) > 1000; }));
     }
 }
 
