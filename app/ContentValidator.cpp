@@ -10,6 +10,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Template.h"
+#include "engine/core/Format.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -47,15 +48,11 @@ std::string Quoted(const std::string& name) {
 }
 
 std::string Metres(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    return text;
+    return engine::FixedDecimals(value, 3);
 }
 
 std::string Degrees(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    return text;
+    return engine::FixedDecimals(value, 1);
 }
 
 // The angle of the rotation between two frames, in degrees.
