@@ -35,7 +35,8 @@ float Text::Advance(Font& font, uint32_t codepoint, uint32_t next, float scale) 
 }
 
 UiGlyphStyle Text::GlyphStyle(float scale, const Rgba& fill, float& reach) const {
-    const float room = static_cast<float>(Font::kFieldPadding) - 1;  // a baked pixel is kept for the edge's smoothing
+    const float room =
+        static_cast<float>(Font::kFieldPadding) - 1;  // a baked pixel is kept for the edge's smoothing
     const float outline = std::clamp(outlineWidth / scale, 0.0f, room);
     const float shadowRoom = room - outline;
     const Vec2 shadow(std::clamp(shadowOffset.x / scale, -shadowRoom, shadowRoom),
@@ -46,7 +47,8 @@ UiGlyphStyle Text::GlyphStyle(float scale, const Rgba& fill, float& reach) const
     UiGlyphStyle style;
     const float edge = Font::kFieldEdge / 255.0f;
     style.edges = Vec2(edge, edge - outline * Font::kFieldPerPixel / 255.0f);
-    style.outlineColour = PackColour(Rgba{outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * fill.a});
+    style.outlineColour =
+        PackColour(Rgba{outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * fill.a});
     if (hasShadow) {
         style.shadowColour =
             PackColour(Rgba{shadowColour.r, shadowColour.g, shadowColour.b, shadowColour.a * fill.a});
@@ -120,8 +122,8 @@ void Text::Populate(UiMesh& mesh, UiAtlas& atlas, float alpha) {
             if (glyph.region.valid) {
                 const Vec2 pen(x, baseline);
                 const AtlasRegion region{glyph.region.uvMin + uvInset, glyph.region.uvMax - uvInset, true};
-                AddQuad(mesh, pen + (glyph.offset + inset) * scale, pen + (glyph.offset + glyph.size - inset) * scale,
-                        region, packed, &style);
+                AddQuad(mesh, pen + (glyph.offset + inset) * scale,
+                        pen + (glyph.offset + glyph.size - inset) * scale, region, packed, &style);
             }
             x += Advance(font, cp, PeekCodepoint(text, k, line.end), scale);
         }

@@ -1,11 +1,12 @@
 // Every text that sits over the 3D view stands out from what lies right around it, on every
 // catalogue level: the level played in the window (SDL's off-screen driver) as `puffrun --level
-// LevelN --autoplay` plays it, a picture taken on its ready screen and one three seconds into the
-// run (the ready screen without the autoplay, whose first tap takes the tutorial away). For each text drawn fully shown and not on an opaque panel or button, the glyphs' pixels are
-// found by drawing the same frame again with the texts' fill colours flipped (what changes is the
-// fill; an outline or a shadow stays), and the ring of pixels just outside them (a few pixels
-// wide: the outline where there is one, else the view) is compared with the fill by WCAG's
-// contrast ratio of sRGB relative luminances, (L1 + 0.05) / (L2 + 0.05), which must reach 4.5.
+// LevelN --autoplay` plays it, a picture taken on its ready screen (without the autoplay, whose
+// first tap takes the tutorial away) and one three seconds into the run. For each text drawn fully
+// shown and not on an opaque panel or button, the glyphs' pixels are found by drawing the same frame
+// again with the texts' fill colours flipped (what changes is the fill; an outline or a shadow
+// stays), and the ring of pixels just outside them (a few pixels wide: the outline where there is
+// one, else the view) is compared with the fill by WCAG's contrast ratio of sRGB relative
+// luminances, (L1 + 0.05) / (L2 + 0.05), which must reach 4.5.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -74,7 +75,8 @@ Picture Load(const std::filesystem::path& file) {
     int channels = 0;
     unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 3);
     if (!data) return picture;
-    picture.rgb.assign(data, data + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
+    picture.rgb.assign(data,
+                       data + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3);
     stbi_image_free(data);
     return picture;
 }
@@ -83,7 +85,8 @@ double Linear(double channel) {
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 double Luminance(const unsigned char* rgb) {
-    return 0.2126 * Linear(rgb[0] / 255.0) + 0.7152 * Linear(rgb[1] / 255.0) + 0.0722 * Linear(rgb[2] / 255.0);
+    return 0.2126 * Linear(rgb[0] / 255.0) + 0.7152 * Linear(rgb[1] / 255.0) +
+           0.0722 * Linear(rgb[2] / 255.0);
 }
 double Contrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
@@ -119,8 +122,8 @@ struct Drawn {
     Box box;
     float alpha;
 };
-void Collect(engine::SceneObject& object, const engine::CanvasGroup::State& outer, const engine::Canvas& canvas,
-             std::vector<Drawn>& drawn) {
+void Collect(engine::SceneObject& object, const engine::CanvasGroup::State& outer,
+             const engine::Canvas& canvas, std::vector<Drawn>& drawn) {
     if (!object.ActiveInHierarchy()) return;
     engine::CanvasGroup::State state = outer;
     if (auto* group = object.GetComponent<engine::CanvasGroup>()) state = group->Apply(outer);
@@ -130,7 +133,8 @@ void Collect(engine::SceneObject& object, const engine::CanvasGroup::State& oute
         if (image && image->IsActiveAndEnabled() && image->colour.a * state.alpha > 0.01f)
             drawn.push_back({nullptr, ScreenBox(canvas, *rect), image->colour.a * state.alpha});
         auto* text = object.GetComponent<engine::Text>();
-        if (text && text->IsActiveAndEnabled() && !text->text.empty() && text->colour.a * state.alpha >= 0.99f)
+        if (text && text->IsActiveAndEnabled() && !text->text.empty() &&
+            text->colour.a * state.alpha >= 0.99f)
             drawn.push_back({text, ScreenBox(canvas, *rect), 1});
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) Collect(*object.GetChild(i), state, canvas, drawn);
@@ -195,10 +199,14 @@ protected:
                 std::any_of(drawn.begin() + static_cast<std::ptrdiff_t>(i) + 1, drawn.end(), under))
                 continue;
             auto far = [](float c) { return c > 0.5f ? 0.0f : 1.0f; };
-            Shown s{text, text->colour, engine::Rgba{far(text->colour.r), far(text->colour.g), far(text->colour.b), text->colour.a},
-                    std::max(0, static_cast<int>(box.x0) - margin), std::max(0, height - static_cast<int>(box.y1) - margin),
-                    std::min(width, static_cast<int>(box.x1) + margin + 1),
-                    std::min(height, height - static_cast<int>(box.y0) + margin + 1)};
+            Shown s{
+                text,
+                text->colour,
+                engine::Rgba{far(text->colour.r), far(text->colour.g), far(text->colour.b), text->colour.a},
+                std::max(0, static_cast<int>(box.x0) - margin),
+                std::max(0, height - static_cast<int>(box.y1) - margin),
+                std::min(width, static_cast<int>(box.x1) + margin + 1),
+                std::min(height, height - static_cast<int>(box.y0) + margin + 1)};
             if (s.x0 < s.x1 && s.y0 < s.y1) shown.push_back(s);
         }
         return shown;
@@ -243,7 +251,9 @@ protected:
                     share = std::max(share, std::abs(p[c] - q[c]) / (255.0f * span[c]));
                 fill[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = share;
             }
-        auto at = [&](int x, int y) { return fill[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+        auto at = [&](int x, int y) {
+            return fill[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        };
         Measured m;
         m.text = s.text->text;
         double fillSum = 0, ringSum = 0;
@@ -276,8 +286,9 @@ protected:
 
     static void Check(const std::vector<Measured>& texts, const std::string& where) {
         for (const Measured& m : texts) {
-            std::printf("%-16s %-18s fill %.3f ring %.3f contrast %5.2f (%zu fill, %zu ring pixels)\n", where.c_str(),
-                        ("\"" + m.text + "\"").c_str(), m.fill, m.ring, m.contrast, m.fillPixels, m.ringPixels);
+            std::printf("%-16s %-18s fill %.3f ring %.3f contrast %5.2f (%zu fill, %zu ring pixels)\n",
+                        where.c_str(), ("\"" + m.text + "\"").c_str(), m.fill, m.ring, m.contrast,
+                        m.fillPixels, m.ringPixels);
             if (m.fillPixels == 0) continue;  // nothing of it on the screen
             EXPECT_GT(m.ringPixels, m.fillPixels / 4) << where << ": \"" << m.text << "\"";
             EXPECT_GE(m.contrast, kMinimumContrast) << where << ": \"" << m.text << "\"";
@@ -313,16 +324,18 @@ TEST_P(TextContrastTest, TextsOfTheRunStandOut) {
         ASSERT_TRUE(running()) << "the autoplay never started the run";
         for (int frame = 0; frame < 180; ++frame) desktop.Step(kFrame);
         const std::vector<Measured> texts = Measure(desktop, Level() + "-run");
-        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                [&](const Measured& m) { return m.text == "Level " + std::to_string(GetParam()); }))
-            << "the level's number is measured";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Measured& m) {
+            return m.text == "Level " + std::to_string(GetParam());
+        })) << "the level's number is measured";
         Check(texts, Level() + " run");
         desktop.End();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(CatalogueLevels, TextContrastTest, ::testing::Range(1, 13),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace apptest

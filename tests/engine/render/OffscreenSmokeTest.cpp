@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/render/Camera.h"
@@ -13,7 +14,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -197,7 +197,8 @@ TEST_F(OffscreenSmokeTest, TextOutlineAndShadowAreDrawnAroundTheGlyphs) {
         place("Grey", engine::Vec2(0, 0), engine::Vec2(540, 960))->AddComponent<engine::Image>()->colour =
             engine::Rgba{0.5f, 0.5f, 0.5f, 1};
         auto makeI = [&](const char* name, float x) {
-            auto* text = place(name, engine::Vec2(x, 0), engine::Vec2(200, 300))->AddComponent<engine::Text>();
+            auto* text =
+                place(name, engine::Vec2(x, 0), engine::Vec2(200, 300))->AddComponent<engine::Text>();
             text->text = "I";
             text->fontSize = 240;  // 5 pixels per baked pixel: an outline and a shadow of a few baked pixels
             text->colour = engine::Rgba{1, 1, 1, 1};
@@ -220,7 +221,9 @@ TEST_F(OffscreenSmokeTest, TextOutlineAndShadowAreDrawnAroundTheGlyphs) {
             while (Unpack(renderer.ReadPixel(right + 1, row)).g > 250) ++right;
             return std::pair{left, right};
         };
-        auto isGrey = [](Colour c) { return std::abs(c.r - 128) < 4 && std::abs(c.g - 128) < 4 && std::abs(c.b - 128) < 4; };
+        auto isGrey = [](Colour c) {
+            return std::abs(c.r - 128) < 4 && std::abs(c.g - 128) < 4 && std::abs(c.b - 128) < 4;
+        };
         auto isBlack = [](Colour c) { return c.r < 10 && c.g < 10 && c.b < 10; };
         auto isRed = [](Colour c) { return c.r > 245 && c.g < 10 && c.b < 10; };
         ASSERT_GT(Unpack(renderer.ReadPixel(135, row)).g, 250);
@@ -230,7 +233,8 @@ TEST_F(OffscreenSmokeTest, TextOutlineAndShadowAreDrawnAroundTheGlyphs) {
         EXPECT_TRUE(isGrey(Unpack(renderer.ReadPixel(plainRight + 3, row))));
         const auto [left, right] = stem(405);
         EXPECT_EQ(right - left, plainRight - plainLeft);
-        for (int x : {left - 3, left - 8, right + 3, right + 8}) EXPECT_TRUE(isBlack(Unpack(renderer.ReadPixel(x, row)))) << x;
+        for (int x : {left - 3, left - 8, right + 3, right + 8})
+            EXPECT_TRUE(isBlack(Unpack(renderer.ReadPixel(x, row)))) << x;
         EXPECT_TRUE(isGrey(Unpack(renderer.ReadPixel(left - 14, row))));
         EXPECT_TRUE(isRed(Unpack(renderer.ReadPixel(right + 14, row))));
         EXPECT_TRUE(isGrey(Unpack(renderer.ReadPixel(right + 30, row))));
