@@ -56,22 +56,62 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aEdges;
+layout(location = 4) in vec4 aOutlineColour;
+layout(location = 5) in vec4 aShadowColour;
+layout(location = 6) in vec2 aShadowUv;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColour;
+out vec2 vEdges;
+out vec4 vOutlineColour;
+out vec4 vShadowColour;
+out vec2 vShadowUv;
 void main() {
     vUv = aUv;
     vColour = aColour;
+    vEdges = aEdges;
+    vOutlineColour = aOutlineColour;
+    vShadowColour = aShadowColour;
+    vShadowUv = aShadowUv;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 })";
 
+// Pictures are drawn as their texels. A glyph's alpha is a distance field: the fill is what lies
+// inside its edge value, the outline the band between that and the outer edge value, the shadow
+// the outlined glyph sampled a shadow offset away; each edge is smoothed over one screen pixel.
+// They are laid fill over outline over shadow with premultiplied colours, then unpremultiplied for
+// the blend the UI pass uses.
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
+in vec2 vEdges;
+in vec4 vOutlineColour;
+in vec4 vShadowColour;
+in vec2 vShadowUv;
 uniform sampler2D uAtlas;
 out vec4 fragColour;
+float Inside(float field, float edge, float perPixel) {
+    return clamp((field - edge) / perPixel + 0.5, 0.0, 1.0);
+}
 void main() {
-    fragColour = texture(uAtlas, vUv) * vColour;
+    vec4 texel = texture(uAtlas, vUv);
+    // Taken before any branch, where derivatives are defined.
+    float field = texel.a;
+    float perPixel = max(fwidth(field), 1.0 / 255.0);
+    if (vEdges.x <= 0.0) {
+        fragColour = texel * vColour;
+        return;
+    }
+    float fill = Inside(field, vEdges.x, perPixel);
+    float outer = max(Inside(field, vEdges.y, perPixel), fill);
+    vec4 glyph = vec4(vColour.rgb * vColour.a, vColour.a) * fill +
+                 vec4(vOutlineColour.rgb * vOutlineColour.a, vOutlineColour.a) * (outer - fill);
+    if (vShadowColour.a > 0.0) {
+        float shadow = Inside(textureLod(uAtlas, vUv + vShadowUv, 0.0).a, vEdges.y, perPixel);
+        glyph += vec4(vShadowColour.rgb * vShadowColour.a, vShadowColour.a) * shadow * (1.0 - glyph.a);
+    }
+    fragColour = glyph.a > 0.0 ? vec4(glyph.rgb / glyph.a, glyph.a) : vec4(0.0);
 })";
 
 const char* kLineVertex = R"(#version 330 core
@@ -776,6 +816,18 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, edges)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, outlineColour)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shadowColour)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shadowUv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
 
     glGenVertexArrays(1, &r.lineVao);
