@@ -91,7 +91,7 @@ TEST_F(CoinLandingSoundTest, WithoutALandingSoundTheFlightLandsInSilence) {
     PlaceSoundSystem({Clink(SoundType::ButtonClick)});
     int landed = 0;
     coin->AddCurrency(10, engine::Vec2{0, 0}, [&] { ++landed; });
-    EXPECT_LT(Listen(60).Rms(), audiotest::kSilence);
+    EXPECT_LT(Listen(90).Rms(), audiotest::kSilence);
     EXPECT_EQ(landed, 1);
 }
 
