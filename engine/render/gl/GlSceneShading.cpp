@@ -63,17 +63,17 @@ in vec3 vShadowPoint;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowBias;  // grazing, facing; in the map's depth units
 uniform float uShadowTexel;  // half a texel of the map, in map coordinates
-// Two hardware-filtered comparisons half a texel to either side of the point along a diagonal,
-// each blending the 2x2 texels around it; the diagonal turns from pixel to pixel in a
-// checkerboard, so each pixel weighs three texels along its diagonal and every two neighbours
-// the whole 3x3 area, smoothly, for 8 depth reads rather than 16. Biased more on surfaces seen
-// edge-on.
+// Four hardware-filtered comparisons half a texel diagonally around the point, each blending the
+// 2x2 texels around it: together a tent over the 3x3 texels nearest the point, the same for every
+// pixel, so shadow edges fade smoothly with no pattern from pixel to pixel. Biased more on
+// surfaces seen edge-on.
 float Lit(float facing) {
     float bias = mix(uShadowBias.x, uShadowBias.y, facing);
-    float turn = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
-    vec2 d = vec2(uShadowTexel, uShadowTexel * turn);
     float z = vShadowPoint.z - bias;
-    return 0.5 * (texture(uShadowMap, vec3(vShadowPoint.xy + d, z)) + texture(uShadowMap, vec3(vShadowPoint.xy - d, z)));
+    vec2 p = vShadowPoint.xy;
+    float h = uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vec3(p + vec2(-h, -h), z)) + texture(uShadowMap, vec3(p + vec2(h, -h), z)) +
+                   texture(uShadowMap, vec3(p + vec2(-h, h), z)) + texture(uShadowMap, vec3(p + vec2(h, h), z)));
 }
 #endif
 #ifdef ANIMATED

@@ -93,6 +93,18 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
             edge += g > shadow.g + 10 && g < ground.g - 10 ? 1 : 0;
         }
         EXPECT_GE(edge, 4);
+        // And it fades smoothly both ways: no pixel stands out from both neighbours on a row or a
+        // column, as a filter that turns from pixel to pixel leaves a 1-pixel checkerboard.
+        int zigzags = 0, pixels = 0;
+        for (int y = 440; y < 520; ++y)
+            for (int x = 150; x < 330; ++x, ++pixels) {
+                const int g = Unpack(renderer.ReadPixel(x, y)).g;
+                const int left = Unpack(renderer.ReadPixel(x - 1, y)).g, right = Unpack(renderer.ReadPixel(x + 1, y)).g;
+                const int below = Unpack(renderer.ReadPixel(x, y - 1)).g, above = Unpack(renderer.ReadPixel(x, y + 1)).g;
+                const auto standsOut = [g](int a, int b) { return (g - a) * (g - b) > 0 && std::abs(2 * g - a - b) > 6; };
+                zigzags += standsOut(left, right) || standsOut(below, above) ? 1 : 0;
+            }
+        EXPECT_LT(zigzags, pixels / 200) << zigzags << " of " << pixels << " pixels stand out";
         // Inside the coin in the top-left corner: gold.
         Colour coin = Unpack(renderer.ReadPixel(46, 900));
         EXPECT_GT(coin.r, 200);
