@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <set>
 
 #include "engine/core/SceneObject.h"
 #include "engine/spline/Spline.h"
@@ -56,29 +56,22 @@ std::vector<ContentProblem> SceneryClearance::Check(engine::SceneObject& level) 
             road.push_back({Vec2(p.x, p.z), reach});
         }
     });
-    // The closest approach of each world prop: how far inside the reach, and how far from the middle.
-    struct Closest {
-        float inside = 0, fromMiddle = 0, reach = 0;
-    };
-    std::map<size_t, Closest> tooClose;
+    // The world's props (by index) that have a copy too close somewhere along the road.
+    std::set<size_t> tooClose;
     for (const WorldScenery::PropBox& box : scenery->PropBoxes())
-        for (const RoadPoint& point : road) {
-            const float distance = DistanceToBox(point.at, box.low, box.high);
-            const float inside = point.reach - distance;
-            if (inside <= 0) continue;
-            Closest& closest = tooClose[box.prop];
-            if (inside > closest.inside) closest = {inside, distance, point.reach};
-        }
+        for (const RoadPoint& point : road)
+            if (DistanceToBox(point.at, box.low, box.high) < point.reach) {
+                tooClose.insert(box.prop);
+                break;
+            }
     const std::string& worldFile = scenery->world->Path();
-    for (const auto& [prop, closest] : tooClose) {
+    for (size_t prop : tooClose) {
         const auto& recipe = scenery->world->props[prop].recipe;
         const std::string what = "a prop of '" + (recipe ? recipe->Path() : std::string("?")) + "'";
-        const std::string where = closest.fromMiddle < kRoadHalfWidth
-                                      ? " stands on the road (within " + Metres(kRoadHalfWidth) + " m of its middle)"
-                                      : " stands within the runner's reach (" + Metres(closest.reach) +
-                                            " m of the road's middle)";
         problems.push_back({worldFile, "/fields/props/" + std::to_string(prop),
-                            what + where + "; lay it further out (its offset, the world's clearance)"});
+                            what + " stands within the runner's reach beside the road (" + Metres(kRunnerReach) +
+                                " m beyond where the runner can steer, never less than the road's half width): "
+                                "lay it further out (its offset, the world's clearance)"});
     }
     return problems;
 }
