@@ -672,6 +672,14 @@ struct GlRenderer::Impl {
         shadowsOn = true;
     }
 
+    // How deep in front of the camera the fog is full; beyond any mesh without fog.
+    float FullFogDepth() {
+        const auto& settings = engine.Service<RenderRegistry>().settings;
+        if (settings.empty()) return std::numeric_limits<float>::max();
+        const RenderSettings& scene = *settings.front();
+        return scene.fog ? std::max(scene.fogEnd, scene.fogStart) : std::numeric_limits<float>::max();
+    }
+
     // The meshes the camera may see, nearest first, so the depth test turns away the hidden
     // pixels of what comes later before they are shaded. A mesh counts by the far side of its
     // bounding sphere: a wide ground piece, whose centre may lie close, goes after what stands on it.
@@ -680,9 +688,12 @@ struct GlRenderer::Impl {
         const Vec3 eye = camera.GetTransform()->Position();
         const Vec3 forward = camera.GetTransform()->Forward();
         drawOrder.clear();
+        const float fogFull = FullFogDepth();
         for (size_t i = 0; i < items.size(); ++i) {
             const DrawItem& item = items[i];
-            if (!frustum.MaySee(item.centre, item.radius)) {
+            // Scenery wholly in the full fog would only be drawn in the fog's colour.
+            const bool fogged = item.instances && glm::dot(item.centre - eye, forward) - item.radius > fogFull;
+            if (fogged || !frustum.MaySee(item.centre, item.radius)) {
                 ++stats.culled;
                 continue;
             }
