@@ -1,5 +1,7 @@
 #include "app/ContentValidator.h"
 
+#include "app/SceneryClearance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -232,6 +234,7 @@ void ContentValidator::CheckLevel(const std::string& levelPath) {
     ++levelsChecked_;
     root->ForEachInHierarchy([&](SceneObject& object) { CheckObject(object, levelPath); });
     CheckRoad(*root, levelPath);
+    for (ContentProblem& problem : SceneryClearance::Check(*root)) Add(std::move(problem));
     engine_.DestroyImmediate(root);
 }
 

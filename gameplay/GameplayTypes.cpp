@@ -43,6 +43,9 @@
 #include "gameplay/road/RoadChain.h"
 #include "gameplay/road/LevelLooks.h"
 #include "gameplay/road/StandInBody.h"
+#include "gameplay/scenery/PropRecipe.h"
+#include "gameplay/scenery/WorldData.h"
+#include "gameplay/scenery/WorldScenery.h"
 
 namespace TolvarGames::GamePlay {
 
@@ -112,6 +115,10 @@ void RegisterGameplayTypes() {
     engine::RegisterType<Pools::GamePlayPoolSystem>("TolvarGames.GamePlay.Pools.GamePlayPoolSystem");
     engine::RegisterType<Pools::WinFXPoolController>("TolvarGames.GamePlay.Pools.WinFXPoolController");
     engine::RegisterType<Pools::WinFXOnPlayerWin>("TolvarGames.GamePlay.Pools.WinFXOnPlayerWin");
+
+    engine::RegisterType<Scenery::PropRecipe>("TolvarGames.GamePlay.Scenery.PropRecipe");
+    engine::RegisterType<Scenery::WorldData>("TolvarGames.GamePlay.Scenery.World");
+    engine::RegisterType<Scenery::WorldScenery>("TolvarGames.GamePlay.Scenery.WorldScenery");
 }
 
 }  // namespace TolvarGames::GamePlay

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlSceneShading.h"
 
+#include <string>
+
 #include "engine/render/Material.h"
 #include "engine/render/gl/GlShaderProgram.h"
 
@@ -10,7 +12,16 @@ namespace {
 const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+#ifdef INSTANCED
+// Many copies of one mesh in one draw: each brings its transform within the object's and a colour.
+layout(location = 2) in mat4 aInstanceModel;  // locations 2 to 5
+layout(location = 6) in vec4 aInstanceColour;
+uniform mat4 uObjectModel;
+out vec4 vInstanceColour;
+#define uModel (uObjectModel * aInstanceModel)
+#else
 uniform mat4 uModel;
+#endif
 uniform mat4 uViewProjection;
 // Fog grows with the depth in front of the camera, scaled so that 0 is where it starts and 1
 // where it is full: the plane's value is linear in the position, so it is worked out per vertex
@@ -23,7 +34,11 @@ out vec2 vGround;  // the surface's world x and z, which the moving glow is draw
 #ifdef LIT
 // Diffuse light is worked out per vertex: exact on flat faces, and on the rounded meshes' fine
 // facets the eye cannot tell it from light worked out per pixel, at a fraction of the cost.
+#ifdef INSTANCED
+#define uNormalMatrix transpose(inverse(mat3(uModel)))
+#else
 uniform mat3 uNormalMatrix;
+#endif
 uniform vec3 uLightDirection;
 out float vFacing;  // the cosine between the surface's normal and the way to the light
 #endif
@@ -34,6 +49,9 @@ uniform mat4 uLightViewProjection;
 out vec3 vShadowPoint;
 #endif
 void main() {
+#ifdef INSTANCED
+    vInstanceColour = aInstanceColour;
+#endif
     vec4 world = uModel * vec4(aPosition, 1.0);
     vFog = dot(uFogPlane.xyz, world.xyz) + uFogPlane.w;
 #ifdef ANIMATED
@@ -50,7 +68,14 @@ void main() {
 
 const char* kSceneFragment = R"(#version 330 core
 in float vFog;
+#ifdef INSTANCED
+// The material's colour tinted by the instance's.
+in vec4 vInstanceColour;
+uniform vec4 uMaterialColour;
+#define uColour (uMaterialColour * vInstanceColour)
+#else
 uniform vec4 uColour;
+#endif
 uniform vec3 uFogColour;
 out vec4 fragColour;
 #ifdef LIT
@@ -149,6 +174,17 @@ GlSceneShading::GlSceneShading() {
 
 GlSceneShading::~GlSceneShading() {
     for (GLuint program : programs_) glDeleteProgram(program);
+    for (GLuint program : instancedPrograms_)
+        if (program) glDeleteProgram(program);
+}
+
+GLuint GlSceneShading::InstancedProgram(SceneShading shading) {
+    GLuint& program = instancedPrograms_[static_cast<size_t>(shading)];
+    if (!program) {
+        const std::string defines = std::string("#define INSTANCED\n") + kDefines[static_cast<size_t>(shading)];
+        program = LinkShaderProgram(kSceneVertex, kSceneFragment, defines);
+    }
+    return program;
 }
 
 }  // namespace engine
