@@ -22,6 +22,7 @@
 #include "gameplay/body/inflation/RigidbodyHandler.h"
 #include "gameplay/body/obstacles/HeadObstacleTrigger.h"
 #include "gameplay/body/obstacles/LavaObstacle.h"
+#include "gameplay/body/obstacles/PitWater.h"
 #include "gameplay/body/obstacles/LevelEndGameWinTrigger.h"
 #include "gameplay/body/obstacles/WallObstacle.h"
 #include "gameplay/body/obstacles/WallObstacleEnterTrigger.h"
@@ -106,6 +107,7 @@ void RegisterGameplayTypes() {
 
     engine::RegisterType<Obstacles::HeadObstacleTrigger>("TolvarGames.GamePlay.Obstacles.HeadObstacleTrigger");
     engine::RegisterType<Obstacles::LavaObstacle>("TolvarGames.GamePlay.Obstacles.LavaObstacle");
+    engine::RegisterType<Obstacles::PitWater>("TolvarGames.GamePlay.Obstacles.PitWater");
     engine::RegisterType<Obstacles::LevelEndGameWinTrigger>("TolvarGames.GamePlay.Obstacles.LevelEndGameWinTrigger");
     engine::RegisterType<Obstacles::WallObstacle>("TolvarGames.GamePlay.Obstacles.WallObstacle");
     engine::RegisterType<Obstacles::WallObstacleEnterTrigger>("TolvarGames.GamePlay.Obstacles.WallObstacleEnterTrigger");
