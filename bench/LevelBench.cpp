@@ -50,7 +50,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kRunningFrames = 240;
 
-// The demo level loaded as the executable loads it, with the player's run recorded and steered.
+// A level loaded as the executable loads it (the demo unless another file is named), with the
+// player's run recorded and steered.
 class DemoLevel {
 public:
     explicit DemoLevel(std::string levelPath = "levels/demo.json") : engine_(Config()), levelPath_(std::move(levelPath)) {
@@ -145,8 +146,8 @@ void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
     state.counters["stillRunning"] = level.Running() ? 1 : 0;
 }
 
-void BM_DemoLevelRunningFrame(benchmark::State& state) {
-    DemoLevel level;
+void RunningFrameOf(benchmark::State& state, const char* file) {
+    DemoLevel level(file);
     engine::HeadlessHost host(level.GetEngine(), kFrame);
     level.Open();
     if (!WarmUp(level, [&] { host.Step(); })) {
@@ -157,7 +158,24 @@ void BM_DemoLevelRunningFrame(benchmark::State& state) {
     level.Close();
     host.End();
 }
+void BM_DemoLevelRunningFrame(benchmark::State& state) {
+    RunningFrameOf(state, "levels/demo.json");
+}
 BENCHMARK(BM_DemoLevelRunningFrame)->Iterations(kRunningFrames)->Unit(benchmark::kMicrosecond);
+
+// The same frames on levels of the game's list, which hold other obstacles and more items.
+void BM_LevelRunningFrame(benchmark::State& state, const char* file) {
+    RunningFrameOf(state, file);
+}
+BENCHMARK_CAPTURE(BM_LevelRunningFrame, Level1, "levels/Level1.json")
+    ->Iterations(kRunningFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelRunningFrame, Level6, "levels/Level6.json")
+    ->Iterations(kRunningFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelRunningFrame, Level12, "levels/Level12.json")
+    ->Iterations(kRunningFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // The demo level in an off-screen window without vsync, from a second into the run: `measure`
 // gets the level and a function that steps one frame.
