@@ -1,6 +1,7 @@
 #include "engine/core/Format.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace engine::detail {
 
@@ -27,10 +28,17 @@ std::string FormatPositional(std::string_view pattern, const std::string* args, 
 namespace engine {
 
 std::string FixedDecimals(double value, int decimals) {
-    char text[64];
+    char text[400];  // the longest double in fixed notation with a few decimals
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (error != std::errc()) return "(a number beyond 64 characters)";
+    if (error != std::errc()) return "(a number too long to write)";
     return std::string(text, end);
+#else
+    // A library without float to_chars (the browser build's): its C library knows only the "C"
+    // locale, so printf writes the '.' too.
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+#endif
 }
 
 }  // namespace engine
