@@ -104,9 +104,11 @@ CapturedRun Play(const std::filesystem::path& dir, const std::string& level, boo
                  bool sound = true) {
     CapturedRun run;
     engine::ProcessState::ResetAll();
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "Save.dat") << nlohmann::json{{"Tolvar.Music.IsMusicEnabled", music},
-                                                      {"Tolvar.Sound.IsSoundEnabled", sound}}.dump();
+    // The outputs go beside the data directory: a run refuses to write into it.
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "Save.dat") << nlohmann::json{{"Tolvar.Music.IsMusicEnabled", music},
+                                                       {"Tolvar.Sound.IsSoundEnabled", sound}}.dump();
     journal = &run.journal;
     EventManager::RegisterHandler(EventHandler<Events::ItemCollectedEvent>::Bind(&OnItem));
     EventManager::RegisterHandler(EventHandler<Events::LimbStepEvent>::Bind(&OnStep));
@@ -121,7 +123,7 @@ CapturedRun Play(const std::filesystem::path& dir, const std::string& level, boo
     options.neglect = neglect;
     options.level = level;
     options.seconds = seconds;
-    options.dataDir = dir.string();
+    options.dataDir = data.string();
     options.report = (dir / "report.json").string();
     options.audioCapture = (dir / "run.wav").string();
     options.logLevel = engine::LogLevel::Warning;
@@ -181,7 +183,7 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("puffrun-run-sounds-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         won = new CapturedRun(Play(dir / "won", "levels/demo.json", false, 24, false));
-        lost = new CapturedRun(Play(dir / "lost", "levels/demo.json", true, 8, false));
+        lost = new CapturedRun(Play(dir / "lost", "levels/demo.json", true, 10, false));
         // The demo's items fill no part to the top; the eighth level's do.
         filled = new CapturedRun(Play(dir / "filled", "Level8", false, 35, false));
     }
@@ -221,9 +223,13 @@ TEST_F(GameplaySoundsTest, EveryMomentOfTheBodyAndTheEndPlaysItsSoundInItsFrame)
     EXPECT_TRUE(won->journal.Frames(won->journal.plays, "Fall").empty()) << "a win is no fall";
     EXPECT_TRUE(filled->journal.Frames(filled->journal.plays, "Fall").empty()) << "a win is no fall";
 
-    // The lost run falls off the bars once, in the frame its player's run ends and the game is lost.
-    EXPECT_EQ(lost->journal.Frames(lost->journal.plays, "Fall"), lost->journal.Frames(lost->journal.moments, "failed"));
-    EXPECT_EQ(lost->journal.Frames(lost->journal.plays, "Fall").size(), 1u);
+    // The lost run falls off the bars once, in the frame its player's run ends; the game is lost
+    // after the failure's beat of a second (60 frames).
+    const auto falls = lost->journal.Frames(lost->journal.plays, "Fall");
+    const auto failures = lost->journal.Frames(lost->journal.moments, "failed");
+    ASSERT_EQ(falls.size(), 1u);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(failures[0]) - static_cast<double>(falls[0]), 60, 2);
 }
 
 TEST_F(GameplaySoundsTest, TheItemPopRisesWithTheFullnessOfItsPart) {
