@@ -34,6 +34,25 @@ const CLI::Validator FiniteNonNegative(
     },
     "SECONDS");
 
+// "play", "neglect" or "skip:K", K from 0 to 1000.
+std::optional<int> ParseSkip(const std::string& text) {
+    static const std::string prefix = "skip:";
+    if (text.rfind(prefix, 0) != 0) return std::nullopt;
+    int count = 0;
+    const char* begin = text.data() + prefix.size();
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(begin, end, count);
+    if (begin == end || error != std::errc() || stop != end || count < 0 || count > 1000) return std::nullopt;
+    return count;
+}
+
+const CLI::Validator AutoplayKind(
+    [](const std::string& text) {
+        if (text == "play" || text == "neglect" || ParseSkip(text)) return std::string();
+        return "expected play, neglect or skip:K (K a whole number from 0 to 1000), found " + text;
+    },
+    "KIND");
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
@@ -75,8 +94,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     auto* autoplayOption =
         app.add_flag("--autoplay{play}", autoplay,
                      "a built-in player steers through the touch input; =neglect: straight down the "
-                     "middle, collecting nothing")
-            ->check(CLI::IsMember({"play", "neglect"}));
+                     "middle, collecting nothing; =skip:K: as play, but it lets the first K items each "
+                     "obstacle needs go by")
+            ->check(AutoplayKind);
     auto* notchOption =
         app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
             ->check(CLI::NonNegativeNumber);
@@ -116,6 +136,7 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*notchOption) o.notch = notch;
     o.autoplay = autoplayOption->count() > 0;
     o.neglect = o.autoplay && autoplay == "neglect";
+    if (o.autoplay) o.skip = ParseSkip(autoplay).value_or(0);
     if (*audioCaptureOption) o.audioCapture = audioCapture;
     if (*recordOption) o.record = record;
     if (*replayOption) o.replay = replay;

@@ -15,6 +15,7 @@ struct Options {
     bool validate = false;  // check every content file and run nothing
     bool autoplay = false;  // the built-in player steers through the pointer input
     bool neglect = false;   // --autoplay=neglect: it steers down the middle and collects nothing
+    int skip = 0;           // --autoplay=skip:K: it lets the first K items each obstacle needs go by
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<double> seconds;
