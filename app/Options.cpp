@@ -110,6 +110,17 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         "--record", record, "write the run's pointer input and frame times to this file at exit, for --replay");
     auto* replayOption =
         app.add_option("--replay", replay, "play a recording made with --record instead of live input");
+    std::string generateLevels, readme;
+    auto* generateOption = app.add_option(
+        "--generate-levels", generateLevels,
+        "write the generated levels, their catalogue entries and the catalogue into the content folder DIR "
+        "(from DIR/generator/Levels.json and the measurements in DIR/generator/Measured.json), run nothing");
+    auto* measureOption = app.add_flag(
+        "--measure", o.measure,
+        "with --generate-levels: play every level first (autoplay, neglect, skipping items), add items where a "
+        "level's margin is short, and write the measurements");
+    auto* readmeOption =
+        app.add_option("--readme", readme, "with --generate-levels: write the level table into this file");
     app.add_option("--log-level", logLevel, "info, warning, error or none")
         ->check(CLI::IsMember({"info", "warning", "error", "none"}, CLI::ignore_case));
 
@@ -140,6 +151,12 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*audioCaptureOption) o.audioCapture = audioCapture;
     if (*recordOption) o.record = record;
     if (*replayOption) o.replay = replay;
+    if (*generateOption) o.generateLevels = generateLevels;
+    if (*readmeOption) o.readme = readme;
+    if (!o.generateLevels && (*measureOption || *readmeOption)) {
+        result.message = std::string(*measureOption ? "--measure" : "--readme") + " needs --generate-levels";
+        return result;
+    }
     // A replay plays the input, level, window and saved data it was recorded with.
     if (o.replay) {
         for (CLI::Option* taken : {autoplayOption, levelOption, levelsOption, sceneOption, notchOption, widthOption,
