@@ -1,5 +1,7 @@
 #include "app/ContentValidator.h"
 
+#include "app/SceneryClearance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/LoadContext.h"
 #include "engine/content/Template.h"
+#include "engine/core/Format.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -47,15 +50,11 @@ std::string Quoted(const std::string& name) {
 }
 
 std::string Metres(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
-    return text;
+    return engine::FixedDecimals(value, 3);
 }
 
 std::string Degrees(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    return text;
+    return engine::FixedDecimals(value, 1);
 }
 
 // The angle of the rotation between two frames, in degrees.
@@ -237,6 +236,7 @@ void ContentValidator::CheckLevel(const std::string& levelPath) {
     ++levelsChecked_;
     root->ForEachInHierarchy([&](SceneObject& object) { CheckObject(object, levelPath); });
     CheckRoad(*root, levelPath);
+    for (ContentProblem& problem : SceneryClearance::Check(*root)) Add(std::move(problem));
     engine_.DestroyImmediate(root);
 }
 

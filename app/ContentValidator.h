@@ -11,7 +11,9 @@
 //   - consecutive road parts of a level meet end frame to start frame (1 cm, 1 degree);
 //   - a level's last road part is a level-end run with a win trigger;
 //   - every component that handles triggers sits on an object with a trigger collider;
-//   - colliders and bodies sit on layers that project.json names (the names physics.json pairs).
+//   - colliders and bodies sit on layers that project.json names (the names physics.json pairs);
+//   - no prop of a level's world scenery stands on the road or within the runner's reach
+//     (SceneryClearance).
 // A problem is one line, `file: /json/pointer: message`, pointing at the object's entry in the file
 // that made it.
 #include <cstddef>

@@ -5,6 +5,7 @@
 #include "flow/levels/LevelSystem.h"
 #include "framework/Tolvar.h"
 #include "framework/events/EventManager.h"
+#include "gameplay/body/PlayerController.h"
 
 namespace puffrun {
 
@@ -44,7 +45,11 @@ void LevelResults::Result(bool won) {
     Entry entry = *playing_;
     playing_.reset();
     entry.won = won;
-    entry.seconds = engine_.GetTime().GameTime() - loadedAt_;
+    // The screen comes a beat after the win or failure itself; the level's time is the player's.
+    double endedAt = engine_.GetTime().GameTime();
+    auto* player = engine::FindFirstObjectOfType<TolvarGames::GamePlay::Player::PlayerController>();
+    if (player && player->HasEnded()) endedAt = player->EndingSeconds();
+    entry.seconds = endedAt - loadedAt_;
     entries_.push_back(std::move(entry));
     if (limit_ && static_cast<int>(entries_.size()) >= *limit_) engine_.GetApplication().Quit();
 }

@@ -2,7 +2,7 @@
 // The levels a run played and how each ended, for the report's `levels` section: one entry per
 // result, in order, with the number the level was reported under (copied when it was loaded, as
 // the publishing hooks do), its catalogue id, won or failed, and the game seconds from the level
-// being in place to its result. A level counts once, however many endings it hears. With a limit,
+// being in place to the player's win or failure (the result's screen follows a beat later). A level counts once, however many endings it hears. With a limit,
 // the run is asked to quit when that many results are in.
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -15,6 +15,9 @@
 // and `coresBusy` (CPU time of all threads over wall time).
 // Run it as `LP_NUM_THREADS=2 taskset -c 2,3 build/bench/bench/puffrun_bench
 // --benchmark_filter=DemoLevel`.
+// BM_WorldLevelRunningFrameWindow/<level>/<scenery> is the window frame of a catalogue level with
+// its world's scenery (1) or with the scenery switched off once the level is in place (0), the same
+// road, items and run otherwise: what a world's props and bank cost a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,16 +43,18 @@
 #include "flow/levels/LevelSystem.h"
 #include "framework/Tolvar.h"
 #include "gameplay/road/PlayerRoadFollower.h"
+#include "gameplay/scenery/WorldScenery.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kRunningFrames = 240;
 
-// The demo level loaded as the executable loads it, with the player's run recorded and steered.
+// A level loaded as the executable loads it (the demo unless another file is named), with the
+// player's run recorded and steered.
 class DemoLevel {
 public:
-    DemoLevel() : engine_(Config()) {
+    explicit DemoLevel(std::string levelPath = "levels/demo.json") : engine_(Config()), levelPath_(std::move(levelPath)) {
         puffrun::RegisterGameTypes();
     }
     engine::Engine& GetEngine() { return engine_; }
@@ -58,7 +63,7 @@ public:
         // As the executable starts with --level levels/demo.json: the level system plays it alone.
         engine_.Scenes().LoadScene(engine_.Scenes().BuildList().front());
         puffrun::PlayOnly(*TolvarGames::Core::Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>(),
-                          puffrun::LoadLevelFile(engine_, "levels/demo.json"));
+                          puffrun::LoadLevelFile(engine_, levelPath_));
         recorder_ = std::make_unique<puffrun::PlayerRunRecorder>(engine_);
         autoplay_ = std::make_unique<puffrun::AutoplayPlayer>(engine_);
     }
@@ -79,6 +84,7 @@ private:
         return config;
     }
     engine::Engine engine_;
+    std::string levelPath_;
     std::unique_ptr<puffrun::PlayerRunRecorder> recorder_;
     std::unique_ptr<puffrun::AutoplayPlayer> autoplay_;
 };
@@ -140,8 +146,8 @@ void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
     state.counters["stillRunning"] = level.Running() ? 1 : 0;
 }
 
-void BM_DemoLevelRunningFrame(benchmark::State& state) {
-    DemoLevel level;
+void RunningFrameOf(benchmark::State& state, const char* file) {
+    DemoLevel level(file);
     engine::HeadlessHost host(level.GetEngine(), kFrame);
     level.Open();
     if (!WarmUp(level, [&] { host.Step(); })) {
@@ -152,14 +158,32 @@ void BM_DemoLevelRunningFrame(benchmark::State& state) {
     level.Close();
     host.End();
 }
+void BM_DemoLevelRunningFrame(benchmark::State& state) {
+    RunningFrameOf(state, "levels/demo.json");
+}
 BENCHMARK(BM_DemoLevelRunningFrame)->Iterations(kRunningFrames)->Unit(benchmark::kMicrosecond);
+
+// The same frames on levels of the game's list, which hold other obstacles and more items.
+void BM_LevelRunningFrame(benchmark::State& state, const char* file) {
+    RunningFrameOf(state, file);
+}
+BENCHMARK_CAPTURE(BM_LevelRunningFrame, Level1, "levels/Level1.json")
+    ->Iterations(kRunningFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelRunningFrame, Level6, "levels/Level6.json")
+    ->Iterations(kRunningFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelRunningFrame, Level12, "levels/Level12.json")
+    ->Iterations(kRunningFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 // The demo level in an off-screen window without vsync, from a second into the run: `measure`
 // gets the level and a function that steps one frame.
 template <class Measure>
-void InWindowWhileRunning(benchmark::State& state, Measure measure) {
+void InWindowWhileRunning(benchmark::State& state, Measure measure, std::string levelPath = "levels/demo.json",
+                          bool scenery = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    DemoLevel level;
+    DemoLevel level(std::move(levelPath));
     engine::DesktopHost desktop(level.GetEngine());
     engine::DesktopOptions options;
     options.vsync = false;
@@ -174,6 +198,10 @@ void InWindowWhileRunning(benchmark::State& state, Measure measure) {
         state.SkipWithError("the player never started running");
         return;
     }
+    if (!scenery)
+        for (auto* world : level.GetEngine().FindObjectsOfType<TolvarGames::GamePlay::Scenery::WorldScenery>())
+            if (engine::SceneObject* props = world->GetSceneObject()->FindChild(world->kSceneryName))
+                props->SetActive(false);
     measure(level, step);
     level.Close();
     desktop.End();
@@ -183,6 +211,17 @@ void BM_DemoLevelRunningFrameWindow(benchmark::State& state) {
     InWindowWhileRunning(state, [&](DemoLevel& level, auto step) { RunningFrames(state, level, step); });
 }
 BENCHMARK(BM_DemoLevelRunningFrameWindow)->Iterations(kRunningFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WorldLevelRunningFrameWindow(benchmark::State& state) {
+    const std::string path = "levels/templates/Level" + std::to_string(state.range(0)) + ".json";
+    InWindowWhileRunning(
+        state, [&](DemoLevel& level, auto step) { RunningFrames(state, level, step); }, path, state.range(1) != 0);
+}
+BENCHMARK(BM_WorldLevelRunningFrameWindow)
+    ->ArgsProduct({{1, 3}, {0, 1}})
+    ->Iterations(kRunningFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The window as a 60 Hz display shows it: each frame may start only at the display's next
 // refresh (as a swap with vsync makes the game wait), and a frame not done by the refresh after

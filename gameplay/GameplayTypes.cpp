@@ -22,6 +22,7 @@
 #include "gameplay/body/inflation/RigidbodyHandler.h"
 #include "gameplay/body/obstacles/HeadObstacleTrigger.h"
 #include "gameplay/body/obstacles/LavaObstacle.h"
+#include "gameplay/body/obstacles/PitWater.h"
 #include "gameplay/body/obstacles/LevelEndGameWinTrigger.h"
 #include "gameplay/body/obstacles/WallObstacle.h"
 #include "gameplay/body/obstacles/WallObstacleEnterTrigger.h"
@@ -43,6 +44,9 @@
 #include "gameplay/road/RoadChain.h"
 #include "gameplay/road/LevelLooks.h"
 #include "gameplay/road/StandInBody.h"
+#include "gameplay/scenery/PropRecipe.h"
+#include "gameplay/scenery/WorldData.h"
+#include "gameplay/scenery/WorldScenery.h"
 
 namespace TolvarGames::GamePlay {
 
@@ -103,6 +107,7 @@ void RegisterGameplayTypes() {
 
     engine::RegisterType<Obstacles::HeadObstacleTrigger>("TolvarGames.GamePlay.Obstacles.HeadObstacleTrigger");
     engine::RegisterType<Obstacles::LavaObstacle>("TolvarGames.GamePlay.Obstacles.LavaObstacle");
+    engine::RegisterType<Obstacles::PitWater>("TolvarGames.GamePlay.Obstacles.PitWater");
     engine::RegisterType<Obstacles::LevelEndGameWinTrigger>("TolvarGames.GamePlay.Obstacles.LevelEndGameWinTrigger");
     engine::RegisterType<Obstacles::WallObstacle>("TolvarGames.GamePlay.Obstacles.WallObstacle");
     engine::RegisterType<Obstacles::WallObstacleEnterTrigger>("TolvarGames.GamePlay.Obstacles.WallObstacleEnterTrigger");
@@ -112,6 +117,10 @@ void RegisterGameplayTypes() {
     engine::RegisterType<Pools::GamePlayPoolSystem>("TolvarGames.GamePlay.Pools.GamePlayPoolSystem");
     engine::RegisterType<Pools::WinFXPoolController>("TolvarGames.GamePlay.Pools.WinFXPoolController");
     engine::RegisterType<Pools::WinFXOnPlayerWin>("TolvarGames.GamePlay.Pools.WinFXOnPlayerWin");
+
+    engine::RegisterType<Scenery::PropRecipe>("TolvarGames.GamePlay.Scenery.PropRecipe");
+    engine::RegisterType<Scenery::WorldData>("TolvarGames.GamePlay.Scenery.World");
+    engine::RegisterType<Scenery::WorldScenery>("TolvarGames.GamePlay.Scenery.WorldScenery");
 }
 
 }  // namespace TolvarGames::GamePlay

@@ -22,6 +22,7 @@
 #include "ui/screens/GamePlayWindow.h"
 #include "ui/screens/GameStateWindows.h"
 #include "ui/screens/GameWonWindow.h"
+#include "ui/screens/HideUnderResultScreens.h"
 #include "ui/screens/LevelNumberText.h"
 #include "ui/screens/MainMenuWindow.h"
 #include "ui/screens/PlayButton.h"
@@ -52,6 +53,7 @@ void RegisterWindowTypes() {
     RegisterType<PlayButton>("TolvarGames.Windows.PlayButton");
     RegisterType<RestartButton>("TolvarGames.Windows.RestartButton");
     RegisterType<LevelNumberText>("TolvarGames.Windows.LevelNumberText");
+    RegisterType<HideUnderResultScreens>("TolvarGames.Windows.HideUnderResultScreens");
     RegisterType<RoadProgressBar>("TolvarGames.Windows.RoadProgressBar");
     RegisterType<ScreenTour>("TolvarGames.Windows.ScreenTour");
     RegisterType<Tutorial::TutorialSystem>("TolvarGames.Windows.Tutorial.TutorialSystem");

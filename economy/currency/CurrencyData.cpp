@@ -55,14 +55,45 @@ double CurrencyData::SetCurrency(double amount, bool isAnimated) {
     return now;
 }
 
-double CurrencyData::SetCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete) {
+namespace {
+
+// One flying change: counted in flight until its completion runs, or until the last copy of the
+// completion goes unrun (a flight that never lands must not keep the panels short for good).
+class FlightTicket {
+public:
+    FlightTicket(std::shared_ptr<double> inFlight, double change) : inFlight(std::move(inFlight)), change(change) {
+        *this->inFlight += change;
+    }
+    ~FlightTicket() { Land(); }
+    FlightTicket(const FlightTicket&) = delete;
+    FlightTicket& operator=(const FlightTicket&) = delete;
+    void Land() {
+        if (landed) return;
+        landed = true;
+        *inFlight -= change;
+        if (std::abs(*inFlight) < 1e-9) *inFlight = 0;  // no drift from sums of fractions
+    }
+
+private:
+    std::shared_ptr<double> inFlight;
+    double change;
+    bool landed = false;
+};
+
+}  // namespace
+
+double CurrencyData::SetCurrency(double amount, engine::Vec3 senderPos, std::function<void()> onComplete) {
     const double old = Currency();
     Currency(amount);
     const double now = Currency();
     // With no flow handler the change is saved but nothing flies, so onComplete never runs.
     if (currencyUpdateFlow) {
         auto flow = currencyUpdateFlow;  // the handler may clear the slot while it runs
-        flow(now - old, senderPos, std::move(onComplete));
+        auto ticket = std::make_shared<FlightTicket>(inFlight, now - old);
+        flow(now - old, senderPos, [ticket, onComplete = std::move(onComplete)] {
+            ticket->Land();
+            if (onComplete) onComplete();
+        });
     }
     return now;
 }

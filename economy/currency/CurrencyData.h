@@ -20,7 +20,8 @@ namespace TolvarGames::Currency {
 class CurrencyData : public engine::DataAsset {
 public:
     using VisibleUpdate = std::function<void(double change, bool isAnimated)>;
-    using UpdateFlow = std::function<void(double change, engine::Vec2 senderPos, std::function<void()> onComplete)>;
+    // A flying change starts from a point of the main camera's world (where the player stands).
+    using UpdateFlow = std::function<void(double change, engine::Vec3 senderPos, std::function<void()> onComplete)>;
 
     const std::string& Key() const { return key; }
     const std::shared_ptr<engine::Sprite>& IconSprite() const { return icon; }
@@ -54,11 +55,22 @@ public:
     // Each returns the amount saved after the change. The change handed on is the one the saved
     // amount actually took (new minus old), so a panel counting it always shows the saved amount.
     double SetCurrency(double amount, bool isAnimated);
-    double SetCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete);
+    double SetCurrency(double amount, engine::Vec3 senderPos, std::function<void()> onComplete);
+    double SetCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete) {
+        return SetCurrency(amount, engine::Vec3(senderPos, 0), std::move(onComplete));
+    }
     double AddCurrency(double amount, bool isAnimated) { return SetCurrency(Currency() + amount, isAnimated); }
+    double AddCurrency(double amount, engine::Vec3 senderPos, std::function<void()> onComplete) {
+        return SetCurrency(Currency() + amount, senderPos, std::move(onComplete));
+    }
     double AddCurrency(double amount, engine::Vec2 senderPos, std::function<void()> onComplete) {
         return SetCurrency(Currency() + amount, senderPos, std::move(onComplete));
     }
+
+    // The part of the saved amount still flying to the panels: saved at once, shown when it lands.
+    // A panel enabled meanwhile shows the saved amount without it, and counts it on the landing.
+    // The flight's completion (or its end unlanded, when the handler drops it) takes it off.
+    double InFlight() const { return *inFlight; }
 
     // The multicast plain-change slot: a panel adds its handler when enabled and removes it by the
     // returned token when disabled.
@@ -115,6 +127,8 @@ private:
     int announcing = 0;  // announcements under way
     UpdateFlow currencyUpdateFlow;
     const void* currencyUpdateFlowOwner = nullptr;
+    // Shared with the completions of the flights, which may outlive the asset.
+    std::shared_ptr<double> inFlight = std::make_shared<double>(0.0);
     mutable std::string saveKeyOf, saveKeyText;
 };
 

@@ -36,15 +36,16 @@ std::string Substitute(const std::string& format, const std::string& text) {
 
 void CurrencyPanelHandler::OnEnable() {
     if (!currencyData) return;
-    const double saved = currencyData->Currency();
-    OnCurrencyUpdate(saved);
-    shownCurrency = saved;
+    // Coins still flying were saved already; they are counted here when they land.
+    const double owned = currencyData->Currency() - currencyData->InFlight();
+    OnCurrencyUpdate(owned);
+    shownCurrency = owned;
     visibleUpdateToken = currencyData->AddVisibleCurrencyUpdate(
         [this](double change, bool isInstant) { OnVisibleCurrencyUpdate(change, isInstant); });
     if (currencyData->IconSprite() && currencyImage) currencyImage->sprite = currencyData->IconSprite();
     if (currencyData->WillTrackFlow())
         currencyData->SetCurrencyUpdateFlow(
-            [this](double change, engine::Vec2 from, std::function<void()> done) {
+            [this](double change, engine::Vec3 from, std::function<void()> done) {
                 OnCurrencyUpdateFlow(change, from, std::move(done));
             },
             this);
@@ -124,11 +125,15 @@ engine::Routine CurrencyPanelHandler::Count(double change) {
     animatingCurrency = 0;
 }
 
-void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, engine::Vec2 from, std::function<void()> onComplete) {
-    const CurrencyParticleFlow flow(0.7f, 1.2f, 0.05f, 10, currency);
+void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, engine::Vec3 from, std::function<void()> onComplete) {
+    CurrencyParticleFlow flow(0.7f, 1.2f, 0.05f, 10, currency);
     engine::Ref<CurrencyPanelHandler> self = this;
     std::shared_ptr<CurrencyData> data = currencyData;
-    flow.MoveFromTo(data->IconSprite(), engine::Vec3(from.x, from.y, 0),
+    // Every icon ticks as it lands: the last one's tick is the sound of the count it starts.
+    flow.onIconLanded = [self](int landed, int count) {
+        if (self && landed < count) self->PlayLandingTick();
+    };
+    flow.MoveFromTo(data->IconSprite(), from,
                     currencyImage ? currencyImage->GetComponent<engine::RectTransform>() : nullptr, GetTransform(),
                     [self, data, onComplete = std::move(onComplete)](std::optional<double> amount) {
                         if (onComplete) onComplete();
@@ -138,6 +143,16 @@ void CurrencyPanelHandler::OnCurrencyUpdateFlow(double currency, engine::Vec2 fr
                         else if (amount)
                             data->OnVisibleCurrencyUpdate(*amount, false);
                     });
+}
+
+void CurrencyPanelHandler::PlayLandingTick() {
+    auto* sounds = Core::Tolvar::GetSystem<AudioSystems::Sounds::SoundSystem>();
+    if (!sounds) return;
+    // The panel's own landing sound, else the catalogue's coin-landing sound (none: silence).
+    if (landingSound)
+        sounds->PlayUI(landingSound.get(), {}, AudioSystems::SoundType::None);
+    else
+        sounds->PlayUI(nullptr, "", AudioSystems::SoundType::CoinLanded);
 }
 
 void CurrencyPanelHandler::OnReach(std::optional<double> amount) {

@@ -27,8 +27,10 @@ public:
     void OnCurrencyUpdate(double currency);
     // Shows a change (not a total): counted, or at once when `isInstant` or the panel is inactive.
     void OnVisibleCurrencyUpdate(double currency, bool isInstant);
-    // Sends the flight for a change from a point of the main camera's world.
-    void OnCurrencyUpdateFlow(double currency, engine::Vec2 from, std::function<void()> onComplete);
+    // Sends the flight for a change from a point of the main camera's world. Each icon's landing
+    // ticks: all but the last play `landingSound` (or, when none is set, the sound catalogue's
+    // coin-landing sound); the last one's tick is the sound of the count its landing starts.
+    void OnCurrencyUpdateFlow(double currency, engine::Vec3 from, std::function<void()> onComplete);
     // A flight landed: every panel of the currency counts the change.
     void OnReach(std::optional<double> amount);
     void OnIsCurrencyEnoughEvent(const Events::IsCurrencyEnoughEvent& event);
@@ -44,7 +46,8 @@ public:
         fields.Required("currencyData", &CurrencyPanelHandler::currencyData)
             .Required("currencyText", &CurrencyPanelHandler::currencyText)
             .Required("currencyImage", &CurrencyPanelHandler::currencyImage)
-            .Optional("sound", &CurrencyPanelHandler::sound);
+            .Optional("sound", &CurrencyPanelHandler::sound)
+            .Optional("landingSound", &CurrencyPanelHandler::landingSound);
     }
 
     std::shared_ptr<CurrencyData> currencyData;
@@ -52,8 +55,11 @@ public:
     engine::Ref<engine::Image> currencyImage;
     // Played on every visible change; the currency's own sound replaces it when it has one.
     std::shared_ptr<AudioSystems::Sounds::Sound> sound;
+    // Played as a flying icon lands; `sound` serves when none is set.
+    std::shared_ptr<AudioSystems::Sounds::Sound> landingSound;
 
 private:
+    void PlayLandingTick();
     engine::Routine Count(double change);
     void Settle();
 

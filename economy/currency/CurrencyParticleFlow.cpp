@@ -8,6 +8,7 @@
 #include "cameras/CameraSystem.h"
 #include "economy/currency/CurrencyFlowScheduler.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,12 +16,26 @@
 
 namespace TolvarGames::Currency {
 
+engine::Vec3 CurrencyParticleFlow::OnCanvas(const engine::Vec3& world, const engine::Transform* parent) {
+    auto* cameras = Core::Tolvar::FindSystem<Cameras::CameraSystem>();
+    engine::Camera* main = cameras ? cameras->MainCamera() : nullptr;
+    if (!main) return world;
+    const engine::Vec3 screen = main->WorldToScreenPoint(world);
+    auto* canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
+    engine::Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
+    // The UI camera's world at the depth the main camera saw the point would put it off the canvas
+    // plane, where the icons' anchored z of 0 pulls it towards the screen's centre: the canvas's own
+    // plane keeps it on the same screen spot.
+    engine::Camera* ui = root ? root->EventCamera() : nullptr;
+    if (!ui || root->RenderMode() != engine::CanvasRenderMode::ScreenSpaceCamera)
+        return engine::Vec3(screen.x, screen.y, 0);  // an overlay's world is the screen
+    return ui->ScreenToWorldPoint(engine::Vec3(screen.x, screen.y, root->PlaneDistance()));
+}
+
 void CurrencyParticleFlow::MoveFromTo(std::shared_ptr<engine::Sprite> sprite, engine::Vec3 fromWorldPosition,
                                       engine::RectTransform* to, engine::Transform* parent,
                                       Completed onComplete) const {
-    engine::Vec3 start = fromWorldPosition;
-    if (auto* cameras = Core::Tolvar::GetSystem<Cameras::CameraSystem>())
-        start = cameras->FromMainWorldPointToUIWorldPoint(fromWorldPosition);
+    const engine::Vec3 start = OnCanvas(fromWorldPosition, parent);
     CurrencyFlowScheduler::Get().Start(Fly(*this, std::move(sprite), start, to, parent, std::move(onComplete)));
 }
 
@@ -33,10 +48,27 @@ void CurrencyParticleFlow::MoveFromTo(std::shared_ptr<engine::Sprite> sprite, en
         Fly(*this, std::move(sprite), from->Position(), to, parent, std::move(onComplete)));
 }
 
+namespace {
+
+// The target bounces once per landing, each bounce from its resting size.
+void Bounce(engine::Transform& target) {
+    engine::Engine::Current().Service<engine::TweenEngine>().Kill(&target);
+    target.SetLocalScale(engine::Vec3(1));
+    engine::Ref<engine::Transform> landing = &target;
+    engine::TransformTweens::PunchScale(target, engine::Vec3(1.25f), 0.3f, 4, 1).OnComplete([landing] {
+        if (landing) engine::TransformTweens::ScaleTo(*landing, 1.0f, 0.1f);
+    });
+}
+
+}  // namespace
+
 engine::Routine CurrencyParticleFlow::Fly(CurrencyParticleFlow flow, std::shared_ptr<engine::Sprite> sprite,
                                           engine::Vec3 from, engine::Ref<engine::RectTransform> to,
                                           engine::Ref<engine::Transform> parent, Completed onComplete) {
-    if (!parent || !to) co_return;
+    if (!parent || !to) {  // nowhere to fly: the change arrives at once
+        if (onComplete) onComplete(flow.currencyAmount);
+        co_return;
+    }
     float remaining = flow.time;
     auto* canvas = parent->GetComponentInParent<engine::Canvas>();
     const engine::Vec3 canvasPosition = canvas ? canvas->GetTransform()->Position() : from;
@@ -50,6 +82,9 @@ engine::Routine CurrencyParticleFlow::Fly(CurrencyParticleFlow flow, std::shared
         auto* rect = icon->GetComponent<engine::RectTransform>();
         icon->GetComponent<engine::Image>()->sprite = sprite;
         icon->GetTransform()->SetPositionAndRotation(canvasPosition, engine::Quat(1, 0, 0, 0));
+        // Take the new parent's layout in now: otherwise the anchored round trip below reads the
+        // position against the old parent's and shifts the icon by the difference.
+        rect->ApplyLayout();
         rect->SetPosition(from);
         engine::Vec3 anchored = rect->AnchoredPosition3D();
         anchored.z = 0;
@@ -74,30 +109,32 @@ engine::Routine CurrencyParticleFlow::Fly(CurrencyParticleFlow flow, std::shared
     remaining -= 0.2f;
     co_await engine::WaitSeconds{0.2f};
 
-    // Fly into the target, shrinking to the resting size over the first half.
+    // Fly into the target one after another, each shrinking to the resting size over the first half
+    // of its way; each landing bounces the target. Departures and landings keep to a clock of game
+    // time, so the spacing is the same at any frame rate.
     const float flight = std::max(remaining, 0.0f);
-    for (auto& icon : icons) {
-        if (!icon || !to) continue;
-        auto* transform = icon->GetTransform();
-        engine::TransformTweens::ScaleTo(*transform, 1.0f, flight * 0.5f);
-        engine::TransformTweens::MoveTo(*transform, to->Position(), flight);
+    const int count = static_cast<int>(icons.size());
+    auto& time = engine::Engine::Current().GetTime();
+    float clock = 0;
+    int departed = 0, landed = 0;
+    while (landed < count) {
+        for (; departed < count && departed * kDepartureGap <= clock; ++departed) {
+            auto& icon = icons[static_cast<size_t>(departed)];
+            if (!icon || !to) continue;
+            auto* transform = icon->GetTransform();
+            engine::TransformTweens::ScaleTo(*transform, 1.0f, flight * 0.5f);
+            engine::TransformTweens::MoveTo(*transform, to->Position(), flight);
+        }
+        for (; landed < departed && landed * kDepartureGap + flight <= clock; ++landed) {
+            auto& icon = icons[static_cast<size_t>(landed)];
+            if (icon) CurrencyFlowScheduler::Instance().ParkIcon(icon.Get());
+            if (to) Bounce(*to->GetTransform());
+            if (flow.onIconLanded) flow.onIconLanded(landed + 1, count);
+        }
+        if (landed == count) break;
+        co_await engine::NextFrame{};
+        clock += time.DeltaTime();
     }
-    co_await engine::WaitSeconds{flight};
-
-    // Land: the target bounces, the icons go.
-    if (to) {
-        auto& tweens = engine::Engine::Current().Service<engine::TweenEngine>();
-        auto* target = to->GetTransform();
-        tweens.Kill(target);
-        engine::Ref<engine::Transform> landing = target;
-        engine::TransformTweens::PunchScale(*target, engine::Vec3(1.25f), 0.3f, 4, 1).OnComplete([landing] {
-            if (landing) engine::TransformTweens::ScaleTo(*landing, 1.0f, 0.1f);
-        });
-        if (auto* sounds = Core::Tolvar::FindSystem<AudioSystems::Sounds::SoundSystem>())
-            sounds->PlayUI(nullptr, "", AudioSystems::SoundType::CoinLanded);
-    }
-    for (auto& icon : icons)
-        if (icon) CurrencyFlowScheduler::Instance().ParkIcon(icon.Get());
     if (onComplete) onComplete(flow.currencyAmount);
 }
 

@@ -1,13 +1,9 @@
 #include "economy/currency/WinCurrencyReward.h"
 
-#include <cmath>
-
-#include "cameras/CameraSystem.h"
 #include "economy/AmountLimits.h"
 #include "economy/currency/LevelCurrencyReward.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
 #include "framework/Tolvar.h"
 #include "framework/save/SaveSystem.h"
 #include "framework/events/EventManager.h"
@@ -44,12 +40,12 @@ engine::Routine WinCurrencyReward::Award(double award) {
     // The player's spot is read at the win; the won screen's panel is up by the time the award flies.
     engine::Vec3 from{0, 0, 0};
     if (engine::SceneObject* player = engine::Engine::Current().FindWithTag("Player"))
-        from = player->GetTransform()->Position();
+        from = SenderPosition(*player->GetTransform());
     if (delay > 0) co_await engine::WaitSeconds{delay};
     if (pending < award) co_return;  // paid at once meanwhile
     pending -= award;
     pendingThisRun -= award;
-    currencyData->AddCurrency(award, SenderPosition(from), {});
+    currencyData->AddCurrency(award, from, {});
 }
 
 void WinCurrencyReward::PayPendingAtOnce() {
@@ -67,15 +63,8 @@ void WinCurrencyReward::OnApplicationPause(bool paused) {
     if (auto* save = Core::Tolvar::FindSystem<Save::SaveSystem>()) save->Write();
 }
 
-engine::Vec2 WinCurrencyReward::SenderPosition(const engine::Vec3& world) {
-    auto* cameras = Core::Tolvar::FindSystem<Cameras::CameraSystem>();
-    engine::Camera* camera = cameras ? cameras->MainCamera() : nullptr;
-    if (!camera) return engine::Vec2(world.x, world.y);
-    const engine::Vec3 eye = camera->GetTransform()->Position();
-    const float along = world.z - eye.z;
-    if (std::abs(along) < 1e-4f) return engine::Vec2(world.x, world.y);
-    const engine::Vec3 onPlane = eye + (world - eye) * (-eye.z / along);
-    return engine::Vec2(onPlane.x, onPlane.y);
+engine::Vec3 WinCurrencyReward::SenderPosition(const engine::Transform& player) const {
+    return player.Position() + player.Up() * senderHeight;
 }
 
 }  // namespace TolvarGames::Currency

@@ -10,6 +10,7 @@
 #include "economy/currency/CurrencyData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 #include "framework/events/GameStateEvents.h"
 
 namespace TolvarGames::Currency {
@@ -25,21 +26,22 @@ public:
     static double EarnedThisRun() { return earnedThisRun; }
     static double PendingThisRun() { return pendingThisRun; }
 
-    // The point of the main camera's world on the z = 0 plane that the camera sees where it sees
-    // `world`: a flying change starts from (x, y, 0), and this keeps it on the player's screen spot.
-    static engine::Vec2 SenderPosition(const engine::Vec3& world);
+    // Where the award's flight starts: the middle of the player's body, `senderHeight` above its feet.
+    engine::Vec3 SenderPosition(const engine::Transform& player) const;
     // What a win pays now: the amount of the level on the field, else `amount`.
     double AmountForLevel() const;
 
     static void DeclareFields(engine::FieldSet<WinCurrencyReward>& fields) {
         fields.Required("currencyData", &WinCurrencyReward::currencyData)
             .Optional("amount", &WinCurrencyReward::amount)
-            .Optional("delay", &WinCurrencyReward::delay, engine::AtLeast(0.0f));
+            .Optional("delay", &WinCurrencyReward::delay, engine::AtLeast(0.0f))
+            .Optional("senderHeight", &WinCurrencyReward::senderHeight);
     }
 
     std::shared_ptr<CurrencyData> currencyData;
     double amount = 10;
     float delay = 0.3f;
+    float senderHeight = 0.9f;
 
 private:
     engine::Routine Award(double award);

@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -373,6 +374,7 @@ struct NumberRange {
     // "above 0", "of at least 1", "from 0 to 180"
     std::string Words() const {
         std::ostringstream text;
+        text.imbue(std::locale::classic());  // "0.5", not the process locale's "0,5"
         text.precision(10);
         if (!std::isinf(max))
             text << "from " << min << " to " << max;

@@ -85,6 +85,8 @@ public:
     virtual void OnLateUpdate() {}
     virtual void OnPhysicsStep() {}
     virtual void OnDestroy() {}
+    // The object was moved under another parent (and stays active or inactive as before).
+    virtual void OnParentChanged() {}
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
     virtual void OnTriggerStay(Collider& other) { (void)other; }
     virtual void OnTriggerExit(Collider& other) { (void)other; }

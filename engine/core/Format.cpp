@@ -1,5 +1,7 @@
 #include "engine/core/Format.h"
 
+#include <charconv>
+
 namespace engine::detail {
 
 std::string FormatPositional(std::string_view pattern, const std::string* args, size_t count) {
@@ -21,3 +23,14 @@ std::string FormatPositional(std::string_view pattern, const std::string* args, 
 }
 
 }  // namespace engine::detail
+
+namespace engine {
+
+std::string FixedDecimals(double value, int decimals) {
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc()) return "(a number beyond 64 characters)";
+    return std::string(text, end);
+}
+
+}  // namespace engine

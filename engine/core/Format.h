@@ -26,6 +26,9 @@ std::string ToText(const T& value) {
 std::string FormatPositional(std::string_view pattern, const std::string* args, size_t count);
 }  // namespace detail
 
+// A number with a fixed count of decimals and a '.' whatever the process locale ("1.250").
+std::string FixedDecimals(double value, int decimals);
+
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
     std::array<std::string, sizeof...(Args)> texts{detail::ToText(args)...};

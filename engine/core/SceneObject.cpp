@@ -127,6 +127,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (!scene) scene = &Engine::Current().Scenes().EnsureActiveScene();
     Link(Unlink(), parent, scene, static_cast<size_t>(-1));
     if (worldPositionStays) transform_->SetWorldValues(position, rotation, scale);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnParentChanged();
     if (RefreshActiveFlags()) {
         Engine& engine = Engine::Current();
         if (activeInHierarchy_)

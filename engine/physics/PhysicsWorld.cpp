@@ -155,10 +155,36 @@ NativeCollider::~NativeCollider() = default;
 NativeJoint::NativeJoint() = default;
 NativeJoint::~NativeJoint() = default;
 
+// Grows the pair cache's pair array and hash table to hold `pairs` pairs at once, by adding as many
+// pairs of stand-in proxies and removing them again (the cache keeps its size). Pairs form all the
+// time while a level runs (the body meets the road parts ahead); without this the cache grew its
+// tables in the middle of a level.
+void ReservePairs(btHashedOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    int count = 2;
+    while (count * (count - 1) / 2 < pairs) ++count;
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        proxies[i].m_uniqueId = i + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    int added = 0;
+    for (int i = 0; i < count && added < pairs; ++i)
+        for (int j = i + 1; j < count && added < pairs; ++j, ++added) cache.addOverlappingPair(&proxies[i], &proxies[j]);
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j) cache.removeOverlappingPair(&proxies[i], &proxies[j], &dispatcher);
+}
+
+// Room made when the world is made, so that a running level does not grow these.
+constexpr int kReservedPairs = 2048;           // broadphase pairs
+constexpr int kReservedTriggerOverlaps = 16;   // objects listed per trigger (a body's bones)
+constexpr size_t kReservedTriggerPairs = 256;  // trigger pairs touching at once, and their events
+
 struct NativeWorld {
+    NativeWorld() { ReservePairs(pairCache, dispatcher, kReservedPairs); }
     btDefaultCollisionConfiguration configuration;
     TriggerAwareDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    btHashedOverlappingPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     LayerFilter filter;
@@ -177,6 +203,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
     // Static colliders and triggers refresh their bounds when they move (see BeforeStep), so the
     // world need not recompute every one of them each step.
     native_->world.setForceUpdateAllAabbs(false);
+    pairs_.reserve(kReservedTriggerPairs);
+    scratch_.reserve(kReservedTriggerPairs);
+    events_.reserve(2 * kReservedTriggerPairs);
+    endedPairs_.reserve(kReservedTriggerPairs);
+    receivers_.reserve(64);
     hook_ = engine.AddFrameHook(FramePhase::PhysicsSimulation,
                                 [this] { Step(engine_.GetTime().PhysicsStepSeconds()); });
 }
@@ -286,24 +317,30 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    // Pairs with this collider end now, while both sides can still be told.
-    std::vector<TriggerPair> ended;
+    // Pairs with this collider end now, while both sides can still be told. They go on top of a
+    // list kept between calls (an exit callback may remove another collider, which stacks above).
+    const size_t firstEnded = endedPairs_.size();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->trigger.Get() == &collider || it->other.Get() == &collider || !it->trigger || !it->other) {
-            ended.push_back(*it);
+            endedPairs_.push_back(*it);
             it = pairs_.erase(it);
         } else {
             ++it;
         }
     }
+    const size_t endEnded = endedPairs_.size();
     // A trigger only moves with its body; a solid collider is part of the body's shape.
     bool inShape = collider.body_ && collider.childIndex_ >= 0;
     if (inShape) {
         auto& list = collider.body_->colliders_;
         list.erase(std::remove(list.begin(), list.end(), &collider), list.end());
     }
-    for (const TriggerPair& pair : ended)
-        if (pair.trigger && pair.other) Deliver(TriggerEvent::Exit, *pair.trigger, *pair.other);
+    for (size_t k = firstEnded; k < endEnded; ++k) {
+        Collider* trigger = endedPairs_[k].trigger.Get();
+        Collider* other = endedPairs_[k].other.Get();
+        if (trigger && other) Deliver(TriggerEvent::Exit, *trigger, *other);
+    }
+    endedPairs_.resize(firstEnded);
     if (collider.native_ && collider.native_->inWorld)
         native_->world.removeCollisionObject(collider.native_->object.get());
     if (inShape && collider.body_ && collider.body_->native_)
@@ -550,9 +587,11 @@ void PhysicsWorld::SettleTopology() {
                 holder->native_->shapeDirty = true;
                 collider->childIndex_ = -2;  // placed by the rebuild below
             } else {
-                if (collider->IsTrigger())
-                    native.object = std::make_unique<btGhostObject>();
-                else
+                if (collider->IsTrigger()) {
+                    auto ghost = std::make_unique<btGhostObject>();
+                    ghost->getOverlappingPairs().reserve(kReservedTriggerOverlaps);
+                    native.object = std::move(ghost);
+                } else
                     native.object = std::make_unique<btCollisionObject>();
                 native.object->setCollisionShape(native.shape.get());
                 native.object->setUserPointer(collider);

@@ -118,6 +118,7 @@ private:
     std::vector<TriggerPair> scratch_;
     std::vector<std::pair<TriggerEvent, TriggerPair>> events_;  // kept between steps
     std::vector<Ref<Component>> receivers_;                     // a stack: deliveries may nest
+    std::vector<TriggerPair> endedPairs_;                       // a stack: removals may nest
     bool topologyDirty_ = false;
     uint64_t steps_ = 0;
 };

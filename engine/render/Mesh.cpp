@@ -148,6 +148,19 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
+    auto mesh = std::make_shared<Mesh>();
+    const float half = height * 0.5f;
+    // The side's normal leans up by the slope: along (height, radius) across the side's line.
+    const float slope = std::sqrt(radius * radius + height * height);
+    const float normalY = slope > 0 ? radius / slope : 0, normalRadial = slope > 0 ? height / slope : 1;
+    AddLathe(*mesh, segments, 1, [&](int r) {
+        return RingPoint{r == 0 ? -half : half, r == 0 ? radius : 0.0f, normalY, normalRadial};
+    });
+    AddDisc(*mesh, -half, radius, segments, -1);
+    return mesh;
+}
+
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth) {
     auto mesh = std::make_shared<Mesh>();
     AddQuad(*mesh, {-width * 0.5f, 0, -depth * 0.5f}, {0, 0, depth}, {width, 0, 0}, {0, 1, 0});

@@ -53,6 +53,8 @@ public:
     // Height is the total height along Y, caps included.
     static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 24, int capRings = 8);
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
+    // A point on top of a disc of `radius` at the bottom; height along Y.
+    static std::shared_ptr<Mesh> Cone(float radius, float height, int segments = 24);
     // A flat rectangle in the XZ plane facing +Y.
     static std::shared_ptr<Mesh> Plane(float width, float depth);
     // A flat strip of `width` along a polyline (a road): at every point the strip spans sideways,

@@ -43,6 +43,9 @@ std::shared_ptr<Mesh> MeshRecipe::Build() const {
         case MeshPrimitive::Plane:
             mesh = Mesh::Plane(size.x, size.z);
             break;
+        case MeshPrimitive::Cone:
+            mesh = Mesh::Cone(size.x * 0.5f, size.y, RoundSegments(size.x * 0.5f + grown));
+            break;
     }
     if (inflate != 0) mesh->AddInflateShape("Inflate", inflate);
     return mesh;

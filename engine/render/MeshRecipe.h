@@ -1,8 +1,8 @@
 #pragma once
 // An authored description of a primitive mesh:
 //   {"primitive": "Sphere", "size": [1, 1, 1], "inflate": 0.3}
-// `size` is the extent along each axis (a sphere of size [1, 1, 1] has radius 0.5; the capsule and
-// cylinder take their radius from x and their height from y). A non-zero `inflate` adds a blend
+// `size` is the extent along each axis (a sphere of size [1, 1, 1] has radius 0.5; the capsule,
+// cylinder and cone take their radius from x and their height from y). A non-zero `inflate` adds a blend
 // shape "Inflate" that pushes the surface that far along its normals at weight 100. Round
 // primitives are cut into fewer sides the smaller they are (RoundSegments).
 #include <array>
@@ -14,7 +14,7 @@
 
 namespace engine {
 
-enum class MeshPrimitive { Box, Sphere, Capsule, Cylinder, Plane };
+enum class MeshPrimitive { Box, Sphere, Capsule, Cylinder, Plane, Cone };
 
 template <>
 struct EnumNames<MeshPrimitive> {
@@ -22,7 +22,8 @@ struct EnumNames<MeshPrimitive> {
                                        std::pair{MeshPrimitive::Sphere, std::string_view("Sphere")},
                                        std::pair{MeshPrimitive::Capsule, std::string_view("Capsule")},
                                        std::pair{MeshPrimitive::Cylinder, std::string_view("Cylinder")},
-                                       std::pair{MeshPrimitive::Plane, std::string_view("Plane")}};
+                                       std::pair{MeshPrimitive::Plane, std::string_view("Plane")},
+                                       std::pair{MeshPrimitive::Cone, std::string_view("Cone")}};
 };
 
 struct MeshRecipe {

@@ -1,7 +1,7 @@
 #pragma once
-// What the renderer draws: every enabled camera, light, mesh renderer, skinned mesh renderer and
-// particle effect signs in here while it is enabled, so a frame walks short lists instead of the
-// scene graph.
+// What the renderer draws: every enabled camera, light, mesh renderer, skinned mesh renderer,
+// instanced mesh renderer and particle effect signs in here while it is enabled, so a frame walks
+// short lists instead of the scene graph.
 // Lives as Engine::Service<RenderRegistry>(); the lists keep their order of enabling.
 #include <algorithm>
 #include <vector>
@@ -15,6 +15,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class SkinnedMeshRenderer;
+class InstancedMeshRenderer;
 class RenderSettings;
 class ParticleEffect;
 
@@ -24,6 +25,7 @@ public:
     std::vector<Light*> lights;
     EnabledList<MeshRenderer> meshRenderers;  // as many as a level's objects
     std::vector<SkinnedMeshRenderer*> skinnedRenderers;
+    std::vector<InstancedMeshRenderer*> instancedRenderers;  // a few per stretch of scenery
     std::vector<RenderSettings*> settings;
     std::vector<ParticleEffect*> particleEffects;
 

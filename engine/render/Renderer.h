@@ -15,6 +15,8 @@ struct RenderStats {
     int triangles = 0;
     int particleDrawCalls = 0;  // one per particle effect drawn, per camera
     int particles = 0;
+    int instancedDrawCalls = 0;  // draws of an instanced mesh renderer (counted in drawCalls too)
+    int instances = 0;           // the copies those draws drew
     int culled = 0;  // meshes left out of a camera's view or the shadow map, wholly outside it
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/ui/CanvasScaler.h"
@@ -33,10 +34,18 @@ void Place(RectTransform& rect, Transform& t, const Vec2& size, const Vec3& posi
     if (t.LocalScale() != Vec3(scale)) t.SetLocalScale(Vec3(scale));
 }
 
-void LayoutTree(SceneObject& object) {
+// The object's RectTransform, told by its registered type (`rectType`) without a cast per component.
+RectTransform* RectOf(const SceneObject& object, const TypeInfo* rectType) {
+    if (!rectType) return object.GetComponent<RectTransform>();
+    for (size_t i = 1; i < object.ComponentCount(); ++i)
+        if (object.GetComponentAt(i)->Type() == rectType) return static_cast<RectTransform*>(object.GetComponentAt(i));
+    return nullptr;
+}
+
+void LayoutTree(SceneObject& object, const TypeInfo* rectType) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* rect = object.GetComponent<RectTransform>()) rect->ApplyLayout();
-    for (size_t i = 0; i < object.ChildCount(); ++i) LayoutTree(*object.GetChild(i));
+    if (auto* rect = RectOf(object, rectType)) rect->ApplyLayout();
+    for (size_t i = 0; i < object.ChildCount(); ++i) LayoutTree(*object.GetChild(i), rectType);
 }
 }  // namespace
 
@@ -114,11 +123,19 @@ void Canvas::PlaceRoot(RectTransform& rect) {
 }
 
 void Canvas::UpdateLayout() {
+    layoutDirty_ = true;
+    UpdateLayoutIfChanged();
+}
+
+void Canvas::UpdateLayoutIfChanged() {
     if (!IsActiveAndEnabled()) return;
     auto* rect = GetComponent<RectTransform>();
     if (!rect) return;
     if (IsRootCanvas()) PlaceRoot(*rect);
-    LayoutTree(*GetSceneObject());
+    if (!layoutDirty_) return;
+    layoutDirty_ = false;
+    ++Engine::Current().Service<UiRegistry>().treeLayouts;
+    LayoutTree(*GetSceneObject(), TypeRegistry::Find<RectTransform>());
 }
 
 void Canvas::OnCreate() {
@@ -154,7 +171,7 @@ void UiRegistry::SortedRootCanvases(std::vector<Canvas*>& out) const {
 void UiRegistry::LayoutAll() {
     for (SafeAreaFitter* fitter : fitters) fitter->Refresh();
     for (Canvas* canvas : canvases)
-        if (canvas->IsRootCanvas()) canvas->UpdateLayout();
+        if (canvas->IsRootCanvas()) canvas->UpdateLayoutIfChanged();
 }
 
 }  // namespace engine

@@ -55,6 +55,11 @@ public:
 
     // Places the canvas (root only) and lays out its tree.
     void UpdateLayout();
+    // Places the canvas (root only) and lays out its tree if anything in it changed since the
+    // last layout (see RectTransform::MarkLayoutDirty); the screen's size and the scale reach the
+    // tree through the root's size.
+    void UpdateLayoutIfChanged();
+    void MarkLayoutDirty() { layoutDirty_ = true; }
     uint64_t EnableOrder() const { return enableOrder_; }
 
     void OnCreate() override;
@@ -76,6 +81,7 @@ private:
     float planeDistance_ = 100;
     int sortingOrder_ = 0;
     uint64_t enableOrder_ = 0;
+    bool layoutDirty_ = true;
 };
 
 }  // namespace engine

@@ -72,19 +72,19 @@ const Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
         int advance, bearing;
         stbtt_GetCodepointHMetrics(&impl_->info, cp, &advance, &bearing);
         glyph.advance = static_cast<float>(advance) * scale_;
-        int x0, y0, x1, y1;
-        stbtt_GetCodepointBitmapBox(&impl_->info, cp, scale_, scale_, &x0, &y0, &x1, &y1);
-        const int w = x1 - x0, h = y1 - y0;
-        if (w > 0 && h > 0) {
-            std::vector<unsigned char> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
-            stbtt_MakeCodepointBitmap(&impl_->info, coverage.data(), w, h, w, scale_, scale_, cp);
-            scratch_.assign(coverage.size() * 4, 255);
-            for (size_t i = 0; i < coverage.size(); ++i) scratch_[i * 4 + 3] = coverage[i];
+        int w = 0, h = 0, x0 = 0, y0 = 0;
+        unsigned char* field = stbtt_GetCodepointSDF(&impl_->info, scale_, cp, kFieldPadding, kFieldEdge,
+                                                     kFieldPerPixel, &w, &h, &x0, &y0);
+        if (field && w > 0 && h > 0) {
+            const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+            scratch_.assign(count * 4, 255);
+            for (size_t i = 0; i < count; ++i) scratch_[i * 4 + 3] = field[i];
             glyph.region = engine_.Service<UiAtlas>().Add(w, h, scratch_.data());
             // stb's boxes have y down from the baseline.
-            glyph.offset = Vec2(static_cast<float>(x0), static_cast<float>(-y1));
+            glyph.offset = Vec2(static_cast<float>(x0), static_cast<float>(-(y0 + h)));
             glyph.size = Vec2(static_cast<float>(w), static_cast<float>(h));
         }
+        stbtt_FreeSDF(field, nullptr);
     }
     return glyphs_.emplace(codepoint, glyph).first->second;
 }

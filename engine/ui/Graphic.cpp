@@ -50,13 +50,22 @@ Rgba Graphic::DrawColour(float alpha) const {
 }
 
 void Graphic::AddQuad(UiMesh& mesh, const Vec2& min, const Vec2& max, const AtlasRegion& region,
-                      uint32_t packed) const {
+                      uint32_t packed, const UiGlyphStyle* glyph) const {
     const Mat4& m = GetTransform()->LocalToWorldMatrix();
-    auto world = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
-    mesh.vertices.push_back({world(min.x, min.y), region.uvMin, packed});
-    mesh.vertices.push_back({world(min.x, max.y), Vec2(region.uvMin.x, region.uvMax.y), packed});
-    mesh.vertices.push_back({world(max.x, max.y), region.uvMax, packed});
-    mesh.vertices.push_back({world(max.x, min.y), Vec2(region.uvMax.x, region.uvMin.y), packed});
+    auto vertex = [&](float x, float y, Vec2 uv) {
+        UiVertex v{Vec3(m * Vec4(x, y, 0, 1)), uv, packed};
+        if (glyph) {
+            v.edges = glyph->edges;
+            v.outlineColour = glyph->outlineColour;
+            v.shadowColour = glyph->shadowColour;
+            v.shadowUv = glyph->shadowUv;
+        }
+        mesh.vertices.push_back(v);
+    };
+    vertex(min.x, min.y, region.uvMin);
+    vertex(min.x, max.y, Vec2(region.uvMin.x, region.uvMax.y));
+    vertex(max.x, max.y, region.uvMax);
+    vertex(max.x, min.y, Vec2(region.uvMax.x, region.uvMin.y));
 }
 
 void Graphic::Populate(UiMesh& mesh, UiAtlas& atlas, float alpha) {

@@ -41,9 +41,10 @@ public:
 
 protected:
     Rgba DrawColour(float alpha) const;
-    // One quad over the local rectangle (x, y, width, height relative to the pivot) with a region.
-    void AddQuad(UiMesh& mesh, const Vec2& min, const Vec2& max, const AtlasRegion& region,
-                 uint32_t colour) const;
+    // One quad over the local rectangle (x, y, width, height relative to the pivot) with a region;
+    // with a glyph style, the region is a glyph's distance field.
+    void AddQuad(UiMesh& mesh, const Vec2& min, const Vec2& max, const AtlasRegion& region, uint32_t colour,
+                 const UiGlyphStyle* glyph = nullptr) const;
 
 private:
     Rgba tint_{1, 1, 1, 1};

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -73,21 +74,45 @@ void RectTransform::OnCreate() {
 
 void RectTransform::SetAnchorMin(const Vec2& anchor) {
     Vec2 position = AnchoredPosition();
+    if (anchor != anchorMin_) MarkLayoutDirty();
     anchorMin_ = anchor;
     SetAnchoredPosition(position);
 }
 void RectTransform::SetAnchorMax(const Vec2& anchor) {
     Vec2 position = AnchoredPosition();
+    if (anchor != anchorMax_) MarkLayoutDirty();
     anchorMax_ = anchor;
     SetAnchoredPosition(position);
 }
 void RectTransform::SetPivot(const Vec2& pivot) {
     Vec2 position = AnchoredPosition();
+    if (pivot != pivot_) MarkLayoutDirty();
     pivot_ = pivot;
     SetAnchoredPosition(position);
 }
 void RectTransform::SetSizeDelta(const Vec2& size) {
+    if (size != sizeDelta_) MarkLayoutDirty();
     sizeDelta_ = size;
+}
+void RectTransform::SetDrivenByCanvas(bool driven) {
+    if (driven != drivenByCanvas_) MarkLayoutDirty();
+    drivenByCanvas_ = driven;
+}
+
+void RectTransform::MarkLayoutDirty() {
+    // The root canvas is the topmost one above; a tree under no canvas is laid out once it gets one.
+    Canvas* root = nullptr;
+    for (SceneObject* object = GetSceneObject(); object; object = object->Parent())
+        if (auto* canvas = object->GetComponent<Canvas>()) root = canvas;
+    if (root) root->MarkLayoutDirty();
+}
+
+void RectTransform::OnEnable() {
+    MarkLayoutDirty();
+}
+
+void RectTransform::OnParentChanged() {
+    MarkLayoutDirty();
 }
 
 Vec3 RectTransform::LocalScale() const {

@@ -55,9 +55,16 @@ public:
     // before drawing and hit-testing).
     void ApplyLayout();
     // A root canvas places its own transform and sets its size; its layout is not derived from a parent.
-    void SetDrivenByCanvas(bool driven) { drivenByCanvas_ = driven; }
+    void SetDrivenByCanvas(bool driven);
+    // Tells the root canvas above that its tree needs laying out again: anchors, pivot and size
+    // change the rectangles below, an element enabled or moved under another parent has to be
+    // placed. (Setting the anchored position applies the layout on the spot; nothing else depends
+    // on where the element sits in its parent.)
+    void MarkLayoutDirty();
 
     void OnCreate() override;
+    void OnEnable() override;
+    void OnParentChanged() override;
 
     static void DeclareFields(FieldSet<RectTransform>& fields) {
         fields.Optional("anchorMin", &RectTransform::anchorMin_)

@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +32,30 @@ float Text::Advance(Font& font, uint32_t codepoint, uint32_t next, float scale) 
     float advance = font.GetGlyph(codepoint).advance * scale + characterSpacing * fontSize / 100.0f;
     if (next) advance += font.Kerning(codepoint, next) * scale;
     return advance;
+}
+
+UiGlyphStyle Text::GlyphStyle(float scale, const Rgba& fill, float& reach) const {
+    const float room =
+        static_cast<float>(Font::kFieldPadding) - 1;  // a baked pixel is kept for the edge's smoothing
+    const float outline = std::clamp(outlineWidth / scale, 0.0f, room);
+    const float shadowRoom = room - outline;
+    const Vec2 shadow(std::clamp(shadowOffset.x / scale, -shadowRoom, shadowRoom),
+                      std::clamp(shadowOffset.y / scale, -shadowRoom, shadowRoom));
+    const bool hasShadow = shadowColour.a > 0 && (shadow.x != 0 || shadow.y != 0);
+    reach = 1 + outline + (hasShadow ? std::max(std::abs(shadow.x), std::abs(shadow.y)) : 0);
+
+    UiGlyphStyle style;
+    const float edge = Font::kFieldEdge / 255.0f;
+    style.edges = Vec2(edge, edge - outline * Font::kFieldPerPixel / 255.0f);
+    style.outlineColour =
+        PackColour(Rgba{outlineColour.r, outlineColour.g, outlineColour.b, outlineColour.a * fill.a});
+    if (hasShadow) {
+        style.shadowColour =
+            PackColour(Rgba{shadowColour.r, shadowColour.g, shadowColour.b, shadowColour.a * fill.a});
+        // The shadow at a point is the glyph a shadow offset back; the atlas's v runs down.
+        style.shadowUv = Vec2(-shadow.x, shadow.y) / static_cast<float>(UiAtlas::kSize);
+    }
+    return style;
 }
 
 void Text::Populate(UiMesh& mesh, UiAtlas& atlas, float alpha) {
@@ -78,6 +105,11 @@ void Text::Populate(UiMesh& mesh, UiAtlas& atlas, float alpha) {
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float top = row == 0 ? r.Max().y : row == 1 ? r.Centre().y + blockHeight * 0.5f : r.min.y + blockHeight;
     const uint32_t packed = PackColour(c);
+    // A glyph's quad covers its box and what the effects reach past it, not the whole field.
+    float reach = 0;
+    const UiGlyphStyle style = GlyphStyle(scale, c, reach);
+    const float inset = static_cast<float>(Font::kFieldPadding) - reach;
+    const Vec2 uvInset = Vec2(inset, -inset) / static_cast<float>(UiAtlas::kSize);
     for (size_t l = 0; l < lineCount; ++l) {
         const Line& line = lines_[l];
         float x = column == 0   ? r.min.x
@@ -88,8 +120,10 @@ void Text::Populate(UiMesh& mesh, UiAtlas& atlas, float alpha) {
             uint32_t cp = NextCodepoint(text, k);
             const Font::Glyph& glyph = font.GetGlyph(cp);
             if (glyph.region.valid) {
-                Vec2 min(x + glyph.offset.x * scale, baseline + glyph.offset.y * scale);
-                AddQuad(mesh, min, min + glyph.size * scale, glyph.region, packed);
+                const Vec2 pen(x, baseline);
+                const AtlasRegion region{glyph.region.uvMin + uvInset, glyph.region.uvMax - uvInset, true};
+                AddQuad(mesh, pen + (glyph.offset + inset) * scale,
+                        pen + (glyph.offset + glyph.size - inset) * scale, region, packed, &style);
             }
             x += Advance(font, cp, PeekCodepoint(text, k, line.end), scale);
         }

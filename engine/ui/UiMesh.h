@@ -13,6 +13,21 @@ struct UiVertex {
     Vec3 position;
     Vec2 uv;
     uint32_t colour;  // RGBA8, red in the lowest byte
+    // A text's glyph samples a distance field (see Font): `edges` holds the atlas alpha on the fill's
+    // edge and on the outline's outer edge (equal without an outline). A picture has (0, 0) and is
+    // drawn as its texels are.
+    Vec2 edges{0, 0};
+    uint32_t outlineColour = 0;
+    uint32_t shadowColour = 0;  // transparent: no shadow
+    Vec2 shadowUv{0, 0};        // added to `uv` to sample the shadow: the outlined glyph, shifted
+};
+
+// How a glyph's quad is drawn beyond its fill; the colours are packed like UiVertex::colour.
+struct UiGlyphStyle {
+    Vec2 edges;
+    uint32_t outlineColour = 0;
+    uint32_t shadowColour = 0;
+    Vec2 shadowUv{0, 0};
 };
 
 inline uint32_t PackColour(const Rgba& c) {

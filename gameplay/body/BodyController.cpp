@@ -11,6 +11,7 @@
 #include "framework/events/EventManager.h"
 #include "gameplay/body/PlayerController.h"
 #include "gameplay/road/PlayerLevelEndMovementController.h"
+#include "gameplay/road/PlayerRoadFollower.h"
 
 namespace TolvarGames::GamePlay::Player::Body {
 
@@ -199,6 +200,30 @@ void BodyController::OnHitBeseball() {
     core->OnCollectBodyPart(-kHeadHitCost);
     Events::EventManager::Send(Events::HeadHitEvent::Create(this));
     if (core->GetInflationRate() < kHeadFailRate && playerController) playerController->OnBaseBallFail();
+}
+
+void BodyController::KnockBack(float backward, float upward, float staggerSeconds) {
+    // The runner faces the way the base character does; without one, the way the body does.
+    const PlayerController* player = playerController.Get();
+    const engine::Transform* base =
+        player && player->roadFollower ? player->roadFollower->BaseCharacter() : nullptr;
+    engine::Vec3 facing = base ? base->Forward() : GetTransform()->Forward();
+    facing.y = 0;
+    facing = glm::length(facing) > 0 ? glm::normalize(facing) : engine::Vec3(0, 0, 1);
+    for (BaseBodyPart* part : Parts(core, rightLeg, leftLeg, rightArm, leftArm)) {
+        if (!part) continue;
+        const float share = part == core.Get() ? 1.0f : 0.5f;
+        for (const auto& bone : part->targetFollower) {
+            Physics::PhysicallyTargetFollowing* follower = bone.Get();
+            engine::Rigidbody* body = follower ? follower->rb.Get() : nullptr;
+            if (!body || body->IsKinematic()) continue;
+            // The run into the blow stops dead, then the blow throws the bone back.
+            const float ahead = glm::dot(body->Velocity(), facing);
+            const engine::Vec3 change = -facing * (ahead + backward * share) + engine::Vec3(0, upward * share, 0);
+            body->AddForce(change, engine::ForceMode::VelocityChange);
+            if (follower->follow && staggerSeconds > 0) follower->CutForce(staggerSeconds);
+        }
+    }
 }
 
 void BodyController::HitAllBody() {

@@ -53,6 +53,11 @@ public:
 
     void OnHitBeseball();
     void HitAllBody();
+    // A blow against the runner: every bone loses its speed along the way the runner faces and goes
+    // `backward` metres a second the other way instead, and `upward` faster up (the limbs half of
+    // both, so the upper body rocks back); a bone still following the animation then follows it at
+    // half strength for `staggerSeconds`. A ragdoll only takes the push, and falls with it.
+    void KnockBack(float backward, float upward, float staggerSeconds);
 
     static void DeclareFields(engine::FieldSet<BodyController>& fields) {
         fields.Required("core", &BodyController::core)

@@ -78,6 +78,8 @@ engine::Routine PlayerController::StairFailCor() {
     EventManager::Send(Events::ExitRoadEvent::Create());
     co_await engine::WaitSeconds{kStairFailRagdollDelay};
     RagdollBody();
+    // The buckled body tips back and tumbles down the steps rather than folding up where it stood.
+    if (bodyController) bodyController->KnockBack(kStairFallPush, kStairFallLift, 0);
     FailGame();
 }
 

@@ -28,6 +28,9 @@ public:
     // Seconds of game time from a stair failure to leaving the road, then on to the ragdoll.
     static constexpr double kStairFailExitDelay = 0.75;
     static constexpr double kStairFailRagdollDelay = 0.25;
+    // Metres a second back down the stairs (and up) that topple the ragdoll whose legs gave out.
+    static constexpr float kStairFallPush = 2.5f;
+    static constexpr float kStairFallLift = 0.5f;
 
     bool IsAlive() const { return isAlive; }
 

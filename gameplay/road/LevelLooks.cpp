@@ -44,6 +44,13 @@ void LevelLooks::OnEnable() {
         if (auto* renderer = surface->GetComponent<engine::MeshRenderer>())
             if (!renderer->material.emissive && !renderer->material.emissiveAnimation.enabled)
                 renderer->material.colour = roadColour;
+    TintWater(*GetSceneObject());
+}
+
+void LevelLooks::TintWater(engine::SceneObject& object) const {
+    if (object.Name() == kWaterName)
+        if (auto* renderer = object.GetComponent<engine::MeshRenderer>()) renderer->material.colour = waterColour;
+    for (size_t i = 0; i < object.ChildCount(); ++i) TintWater(*object.GetChild(i));
 }
 
 void LevelLooks::OnDisable() {

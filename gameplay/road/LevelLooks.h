@@ -1,15 +1,16 @@
 #pragma once
 // How a level looks: the sky (the main camera's clear colour and the fog it fades into), the
-// ambient light, the sun's colour and strength, the ground (the game scene's "Backdrop" plane) and
-// the colour of the level's road surfaces. Put on
-// a level's root, it applies them when enabled and gives the scene back what it had when disabled,
-// so a level without looks after one with them shows the game scene's own.
+// ambient light, the sun's colour and strength, the ground (the game scene's "Backdrop" plane), and
+// the colours of the level's road surfaces and of its water. Put on a level's root, it applies them
+// when enabled and gives the scene back what it had when disabled, so a level without looks after
+// one with them shows the game scene's own.
 //   {"type": "TolvarGames.GamePlay.Road.LevelLooks", "fields": {"skyColour": "#f4b48a",
 //    "ambient": [0.5, 0.4, 0.4], "sunColour": "#ffd8a8", "sunIntensity": 0.8, "groundColour": "#d9a066",
-//    "roadColour": "#b9a58c",
+//    "roadColour": "#b9a58c", "waterColour": "#4f8f8a",
 //    "fogStart": 30, "fogEnd": 110}}
 // The road colour goes to the road surfaces under this object that are not emissive (the lava run
-// keeps its glow).
+// keeps its glow), the water colour to the renderers of the objects named "Water" under it (the
+// pools under the monkey bars).
 #include <algorithm>
 #include <optional>
 
@@ -29,6 +30,8 @@ public:
     static constexpr const char* kCameraTag = "MAINCamera";
     // The root object of the game scene whose renderer is the ground.
     static constexpr const char* kGroundName = "Backdrop";
+    // The objects under the level whose renderer is water.
+    static constexpr const char* kWaterName = "Water";
 
     void OnEnable() override;
     void OnDisable() override;
@@ -40,6 +43,7 @@ public:
             .Optional("sunIntensity", &LevelLooks::sunIntensity, engine::AtLeast(0))
             .Optional("groundColour", &LevelLooks::groundColour)
             .Optional("roadColour", &LevelLooks::roadColour)
+            .Optional("waterColour", &LevelLooks::waterColour)
             .Optional("fogStart", &LevelLooks::fogStart, engine::AtLeast(0))
             .Optional("fogEnd", &LevelLooks::fogEnd, engine::AtLeast(0));
     }
@@ -50,10 +54,13 @@ public:
     float sunIntensity = 0.9f;
     engine::Rgba groundColour{0.42f, 0.77f, 0.42f, 1};
     engine::Rgba roadColour{0.6f, 0.64f, 0.68f, 1};
+    engine::Rgba waterColour{0.11f, 0.44f, 0.85f, 1};
     float fogStart = 30;
     float fogEnd = 110;
 
 private:
+    void TintWater(engine::SceneObject& object) const;
+
     // What the scene had before, given back when disabled.
     struct Saved {
         engine::Ref<engine::Camera> camera;

@@ -2,7 +2,8 @@
 // The controller of a staircase: the steering step at the player's stairForwardSpeed up the
 // staircase's spline, drags at 0.0055 world units per pixel. Taking control starts the player's
 // stair movement (the leg over leg animation and the body's leg-strength routine); releasing it
-// stops that movement.
+// stops that movement. Once the legs have given out the runner climbs no further: the base character
+// stays where the legs failed (still steered sideways) until the failure takes it off the stairs.
 //   {"type": "TolvarGames.GamePlay.Road.PlayerStairMovementController", "fields": {"leftRightOffset": [-1, 1]}}
 #include "gameplay/road/PlayerSectionMovementController.h"
 
@@ -19,9 +20,7 @@ public:
     }
 
 protected:
-    float ForwardSpeed(const PlayerRoadFollower& follower) const override {
-        return follower.stairForwardSpeed();
-    }
+    float ForwardSpeed(const PlayerRoadFollower& follower) const override;
     void OnControlTaken(PlayerRoadFollower& follower) override;
     void OnControlReleased() override;
 };

@@ -52,11 +52,13 @@ TEST_F(GameLoopTest, ResultsAreRecordedInOrderAndTheNextLoadBringsTheNextOrTheSa
     Frame(30);
     states->StartGame();  // as the hand tutorial does on the first touch
     states->WinGame();    // as the player controller does at the end of the run
+    Frame(61);            // the won screen, and its button, come a second later
     levels->ConfigureAndLoadLevel();
     UntilReady();
     EXPECT_EQ(LevelRoot(), "Level2");
     states->StartGame();
     states->FailGame();
+    Frame(61);
     levels->ConfigureAndLoadLevel();
     UntilReady();
     EXPECT_EQ(LevelRoot(), "Level2") << "a failed level is played again";

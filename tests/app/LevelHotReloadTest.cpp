@@ -95,6 +95,8 @@ TEST_F(LevelHotReloadTest, SavingTheLevelOrATemplateItUsesRestartsItFromTheNewFi
     ASSERT_TRUE(RunUntilInPlace());
     EXPECT_FALSE(oldPlayer) << "the old level went";
     EXPECT_EQ(Collectables(), 1u) << "the new file is played";
+    // Left while playing, so the ready state comes after the playing state's beat.
+    for (int frame = 0; frame < 90 && !Ready(); ++frame) Frame();
     EXPECT_TRUE(Ready()) << "restarted at the beginning";
 
     oldPlayer = engine::FindFirstObjectOfType<PlayerRoadFollower>();

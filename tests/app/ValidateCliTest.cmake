@@ -29,6 +29,7 @@ set(cases
   "unknown-layer|levels/Broken.json: /template/children/2/layer: unknown layer \"Ghosts\""
   "unknown-controller|levels/Broken.json: /fields/levelControllerType: unknown level controller type 'TolvarGames.Levels.NoSuchController'"
   "unnamed-layer|levels/Broken.json: /template/children/2: the collider or body of 'Wall' is on layer 20, which project.json does not name (physics.json's layer pairs know only named layers)"
+  "prop-too-close|worlds/Meadow.json: /fields/props/0: a prop of 'props/Bush.json' stands within the runner's reach beside the road (1.00 m beyond where the runner can steer, never less than the road's half width): lay it further out (its offset, the world's clearance)"
   "unknown-layer-pair|physics.json: /fields/ignoredLayerPairs/0/1: unknown layer 'Ghosts' (layers come from project.json)")
 foreach(entry IN LISTS cases)
   string(FIND "${entry}" "|" bar)
@@ -37,7 +38,9 @@ foreach(entry IN LISTS cases)
   string(SUBSTRING "${entry}" ${after} -1 expected)
   set(copy "${WORK}/${case}")
   file(COPY "${CONTENT}/" DESTINATION "${copy}")
-  file(COPY "${BROKEN}/${case}/" DESTINATION "${copy}")
+  # Copied whatever the timestamps: file(COPY) leaves out a file whose copy has the same time,
+  # and a fresh checkout gives the broken file and the one it replaces the same second.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E copy_directory "${BROKEN}/${case}" "${copy}")
   validate(2 "${copy}")
   if(NOT last_out STREQUAL "${expected}\n")
     message(FATAL_ERROR "--validate, ${case}: expected the one line\n${expected}\ngot:\n${last_out}")

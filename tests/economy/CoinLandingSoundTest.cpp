@@ -1,5 +1,5 @@
-// A coin flight clinks as its icons land in the panel, heard through the loopback device, and not a
-// frame before; without a sound of that kind in the catalogue it lands in silence.
+// A coin flight clinks as each of its icons lands in the panel, heard through the loopback device,
+// and not before; without a sound of that kind in the catalogue the icons land in silence.
 #include <string>
 #include <vector>
 
@@ -70,27 +70,28 @@ protected:
     std::shared_ptr<CurrencyData> coin;
 };
 
-TEST_F(CoinLandingSoundTest, TheFlightClinksInTheFrameItsIconsLand) {
+TEST_F(CoinLandingSoundTest, TheCoinsClinkAsTheyLandAndNotBefore) {
     PlaceSoundSystem({Clink(SoundType::ButtonClick), Clink(SoundType::CoinLanded)});
     int landed = 0, landingFrame = -1;
     coin->AddCurrency(10, engine::Vec2{0, 0}, [&] { ++landed; });
     audiotest::Mix mix;
-    for (int frame = 0; frame < 60; ++frame) {
+    for (int frame = 0; frame < 90; ++frame) {
         const auto one = Listen(1);
         mix.samples.insert(mix.samples.end(), one.samples.begin(), one.samples.end());
         if (landed && landingFrame < 0) landingFrame = frame;
     }
-    ASSERT_GE(landingFrame, 40) << "a flight takes 0.7 s";
+    ASSERT_GE(landingFrame, 40) << "the coins fly for at least 0.7 s";
     const double landing = landingFrame / 60.0;
-    EXPECT_LT(mix.Rms(-1, 0, landing), audiotest::kSilence) << "nothing is heard while the icons fly";
-    EXPECT_GT(mix.Rms(-1, landing, landing + 0.08), 0.05) << "the landing is heard";
+    // The first coin lands 0.7 s after it set off, the others one after another until the last.
+    EXPECT_LT(mix.Rms(-1, 0, 0.65), audiotest::kSilence) << "nothing is heard while the coins fly";
+    EXPECT_GT(mix.Rms(-1, 0.7, landing), 0.05) << "the landings are heard";
 }
 
 TEST_F(CoinLandingSoundTest, WithoutALandingSoundTheFlightLandsInSilence) {
     PlaceSoundSystem({Clink(SoundType::ButtonClick)});
     int landed = 0;
     coin->AddCurrency(10, engine::Vec2{0, 0}, [&] { ++landed; });
-    EXPECT_LT(Listen(60).Rms(), audiotest::kSilence);
+    EXPECT_LT(Listen(90).Rms(), audiotest::kSilence);
     EXPECT_EQ(landed, 1);
 }
 

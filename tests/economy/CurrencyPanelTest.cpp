@@ -8,6 +8,7 @@
 #include "economy/EconomyTypes.h"
 #include "economy/currency/CurrencyData.h"
 #include "economy/currency/CurrencyPanelHandler.h"
+#include "economy/currency/CurrencyParticleFlow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 using engine::SceneObject;
 using TolvarGames::Currency::CurrencyData;
 using TolvarGames::Currency::CurrencyPanelHandler;
+using TolvarGames::Currency::CurrencyParticleFlow;
 using TolvarGames::Events::CurrencySpentEvent;
 using TolvarGames::Events::EventManager;
 using TolvarGames::Events::IsCurrencyEnoughEvent;
@@ -62,6 +64,8 @@ protected:
     static const std::string& Shown(CurrencyPanelHandler* panel) { return panel->currencyText->text; }
     // Frames of exactly `seconds` of game time in 1/60 s steps.
     void Seconds(double seconds) { Frame(static_cast<int>(seconds * 60 + 0.5)); }
+    // A whole flight of ten icons, the last landing included, with a frame to spare.
+    static double FlightSeconds() { return 0.7 + 9 * CurrencyParticleFlow::kDepartureGap + 1.0 / 60; }
 
     std::shared_ptr<CurrencyData> coin;
     SceneObject* canvas = nullptr;
@@ -137,7 +141,7 @@ TEST_F(CurrencyPanelTest, FlightsGoToTheLastEnabledPanelAndLandBeforeTheCount) {
     EXPECT_EQ(second->GetTransform()->ChildCount(), 12u);  // text, icon and ten flying icons
     EXPECT_EQ(first->GetTransform()->ChildCount(), 2u);
     EXPECT_EQ(Shown(second), "0");
-    Seconds(0.75);
+    Seconds(FlightSeconds());
     EXPECT_EQ(completed, 1);
     Frame();
     EXPECT_EQ(second->GetTransform()->ChildCount(), 2u);
@@ -154,11 +158,11 @@ TEST_F(CurrencyPanelTest, FlightsGoToTheLastEnabledPanelAndLandBeforeTheCount) {
     coin->AddCurrency(5, engine::Vec2{0, 0}, [&] { ++completed; });
     Frame();
     EXPECT_EQ(second->GetTransform()->ChildCount(), 12u);
-    Seconds(1);
+    Seconds(FlightSeconds());
     EXPECT_EQ(completed, 2);
     second->SetEnabled(false);
     coin->AddCurrency(5, engine::Vec2{0, 0}, [&] { ++completed; });
-    Seconds(1);
+    Seconds(FlightSeconds());
     EXPECT_EQ(completed, 2);
     EXPECT_EQ(coin->Currency(), 20);
     EXPECT_EQ(second->GetTransform()->ChildCount(), 2u);

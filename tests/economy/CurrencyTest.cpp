@@ -80,15 +80,15 @@ TEST_F(CurrencyTest, AFlyingChangeGoesToTheFlowHandlerOnlyAndWithoutOneNeverComp
     EXPECT_EQ(completed, 0);  // no panel flies it: saved, but never completed
 
     double flownChange = 0;
-    engine::Vec2 flownFrom{};
-    coin->SetCurrencyUpdateFlow([&](double change, engine::Vec2 from, std::function<void()> done) {
+    engine::Vec3 flownFrom{};
+    coin->SetCurrencyUpdateFlow([&](double change, engine::Vec3 from, std::function<void()> done) {
         flownChange = change;
         flownFrom = from;
         done();
     });
     coin->AddCurrency(3, engine::Vec2{4, 5}, [&] { ++completed; });
     EXPECT_EQ(flownChange, 3);
-    EXPECT_EQ(flownFrom, (engine::Vec2{4, 5}));
+    EXPECT_EQ(flownFrom, (engine::Vec3{4, 5, 0}));
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(visible, 0);  // the flight announces the plain change when it lands
     EXPECT_EQ(coin->Currency(), 10);
@@ -101,7 +101,7 @@ TEST_F(CurrencyTest, AFlyingRequestBeyondTheRangeFliesTheChangeTheAmountTook) {
     } cases[] = {{std::nan(""), 12}, {std::numeric_limits<double>::infinity(), kMax}, {1e308, kMax}};
     auto coin = Coin();
     double flown = 0;
-    coin->SetCurrencyUpdateFlow([&](double change, engine::Vec2, std::function<void()>) { flown = change; });
+    coin->SetCurrencyUpdateFlow([&](double change, engine::Vec3, std::function<void()>) { flown = change; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
         coin->Currency(12);

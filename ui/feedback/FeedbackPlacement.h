@@ -29,4 +29,19 @@ F* PlaceOverLevelPoint(F* badge, const engine::Vec3& worldPosition) {
     return IFeedbackExtentions::SetAppearPosition(badge, worldPosition);
 }
 
+// Places a badge beside a point of the level: over it, then moved by `canvasOffset` in the
+// canvas's own units (reference pixels), so that it keeps clear of what stands there.
+template <class F>
+F* PlaceBesideLevelPoint(F* badge, const engine::Vec3& worldPosition, const engine::Vec2& canvasOffset) {
+    if (!PlaceOverLevelPoint(badge, worldPosition)) return badge;
+    engine::Canvas* canvas = badge->RectTransform()
+                                 ? badge->RectTransform()->template GetComponentInParent<engine::Canvas>()
+                                 : nullptr;
+    engine::Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
+    if (!root) return badge;
+    const engine::Vec3 shift = root->GetTransform()->TransformVector(engine::Vec3(canvasOffset, 0));
+    badge->AppearPosition(badge->AppearPosition() + shift);
+    return badge;
+}
+
 }  // namespace TolvarGames::Windows::Feedback

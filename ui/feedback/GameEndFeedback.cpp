@@ -31,8 +31,10 @@ void GameEndFeedback::ShowEmoji(EmojiType type) {
     EmojiFeedback* badge = feedbacks ? feedbacks->Create<EmojiFeedback>(canvas.Get()) : nullptr;
     if (!badge) return;
     badge->SetEmojiType(type);
-    if (engine::SceneObject* player = engine::Engine::Current().FindWithTag("Player"))
-        PlaceOverLevelPoint(badge, player->GetTransform()->Position());
+    if (engine::SceneObject* player = engine::Engine::Current().FindWithTag("Player")) {
+        const engine::Transform& body = *player->GetTransform();
+        PlaceBesideLevelPoint(badge, body.Position() + body.Up() * height, offset);
+    }
     IFeedbackExtentions::SetScale(badge, scale);
     IWindowExtentions::Show(badge);
 }

@@ -2,7 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/pool/ObjectPools.h"
+#include "flow/states/GameStateSystem.h"
 #include "framework/Tolvar.h"
+#include "framework/events/EventManager.h"
 #include "gameplay/body/PlayerController.h"
 #include "ui/feedback/FeedbackPlacement.h"
 #include "ui/feedback/FeedbackSystem.h"
@@ -20,6 +23,28 @@ void InflationFeedback::Watch(engine::SceneObject* found) {
         parts.push_back({part, part->GetInflationRate() >= part->inflationMaxRate});
 }
 
+void InflationFeedback::OnEnable() {
+    Events::EventManager::RegisterHandler<&InflationFeedback::OnGameWon>(this);
+    Events::EventManager::RegisterHandler<&InflationFeedback::OnGameFailed>(this);
+}
+
+void InflationFeedback::OnDisable() {
+    Events::EventManager::UnregisterHandler<&InflationFeedback::OnGameWon>(this);
+    Events::EventManager::UnregisterHandler<&InflationFeedback::OnGameFailed>(this);
+}
+
+void InflationFeedback::OnGameWon(const Events::GameWonEvent&) { TakeBadgesDown(); }
+
+void InflationFeedback::OnGameFailed(const Events::GameFailedEvent&) { TakeBadgesDown(); }
+
+// The result screens come up over the runner: its badges would sit on the runner and the button.
+void InflationFeedback::TakeBadgesDown() {
+    auto& pools = engine::Engine::Current().Service<engine::ObjectPools>();
+    for (const engine::Ref<engine::SceneObject>& badge : shownBadges)
+        if (badge && pools.IsSpawned(badge.Get())) pools.Despawn(badge.Get());
+    shownBadges.clear();
+}
+
 void InflationFeedback::OnUpdate() {
     // Each level brings its own player. Its body parts lie beside the tagged base character, under
     // the object of its controller.
@@ -28,10 +53,13 @@ void InflationFeedback::OnUpdate() {
         if (!controller) return;
         Watch(controller->GetSceneObject());
     }
+    // Parts still go full after the level is over (the level end's lava); the run is done by then.
+    auto* states = Core::Tolvar::FindSystem<GameStates::GameStateSystem>();
+    const bool running = !states || states->IsGamePlaying();
     for (Watched& watched : parts) {
         if (!watched.part) continue;
         const bool full = watched.part->GetInflationRate() >= watched.part->inflationMaxRate;
-        if (full && !watched.full) ShowAt(watched.part->GetTransform()->Position());
+        if (full && !watched.full && running) ShowAt(watched.part->GetTransform()->Position());
         watched.full = full;
     }
 }
@@ -44,6 +72,11 @@ void InflationFeedback::ShowAt(const engine::Vec3& worldPosition) {
     badge->Color = colour;
     IFeedbackExtentions::SetScale(PlaceOverLevelPoint(badge, worldPosition), scale);
     IWindowExtentions::Show(badge);
+    auto& pools = engine::Engine::Current().Service<engine::ObjectPools>();
+    std::erase_if(shownBadges, [&](const engine::Ref<engine::SceneObject>& shown) {
+        return !shown || !pools.IsSpawned(shown.Get());  // gone back after its show
+    });
+    shownBadges.emplace_back(badge->GetSceneObject());
 }
 
 }  // namespace TolvarGames::Windows::Feedback

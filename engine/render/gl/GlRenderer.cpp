@@ -24,6 +24,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -49,6 +50,14 @@ uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); })";
 
+// The shadow casters of an instanced mesh: each instance's transform within the object's.
+const char* kInstancedDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aInstanceModel;
+uniform mat4 uObjectModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uObjectModel * aInstanceModel * vec4(aPosition, 1.0); })";
+
 const char* kDepthFragment = R"(#version 330 core
 void main() {})";
 
@@ -56,22 +65,62 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec2 aEdges;
+layout(location = 4) in vec4 aOutlineColour;
+layout(location = 5) in vec4 aShadowColour;
+layout(location = 6) in vec2 aShadowUv;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColour;
+out vec2 vEdges;
+out vec4 vOutlineColour;
+out vec4 vShadowColour;
+out vec2 vShadowUv;
 void main() {
     vUv = aUv;
     vColour = aColour;
+    vEdges = aEdges;
+    vOutlineColour = aOutlineColour;
+    vShadowColour = aShadowColour;
+    vShadowUv = aShadowUv;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 })";
 
+// Pictures are drawn as their texels. A glyph's alpha is a distance field: the fill is what lies
+// inside its edge value, the outline the band between that and the outer edge value, the shadow
+// the outlined glyph sampled a shadow offset away; each edge is smoothed over one screen pixel.
+// They are laid fill over outline over shadow with premultiplied colours, then unpremultiplied for
+// the blend the UI pass uses.
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColour;
+in vec2 vEdges;
+in vec4 vOutlineColour;
+in vec4 vShadowColour;
+in vec2 vShadowUv;
 uniform sampler2D uAtlas;
 out vec4 fragColour;
+float Inside(float field, float edge, float perPixel) {
+    return clamp((field - edge) / perPixel + 0.5, 0.0, 1.0);
+}
 void main() {
-    fragColour = texture(uAtlas, vUv) * vColour;
+    vec4 texel = texture(uAtlas, vUv);
+    // Taken before any branch, where derivatives are defined.
+    float field = texel.a;
+    float perPixel = max(fwidth(field), 1.0 / 255.0);
+    if (vEdges.x <= 0.0) {
+        fragColour = texel * vColour;
+        return;
+    }
+    float fill = Inside(field, vEdges.x, perPixel);
+    float outer = max(Inside(field, vEdges.y, perPixel), fill);
+    vec4 glyph = vec4(vColour.rgb * vColour.a, vColour.a) * fill +
+                 vec4(vOutlineColour.rgb * vOutlineColour.a, vOutlineColour.a) * (outer - fill);
+    if (vShadowColour.a > 0.0) {
+        float shadow = Inside(textureLod(uAtlas, vUv + vShadowUv, 0.0).a, vEdges.y, perPixel);
+        glyph += vec4(vShadowColour.rgb * vShadowColour.a, vShadowColour.a) * shadow * (1.0 - glyph.a);
+    }
+    fragColour = glyph.a > 0.0 ? vec4(glyph.rgb / glyph.a, glyph.a) : vec4(0.0);
 })";
 
 const char* kLineVertex = R"(#version 330 core
@@ -99,6 +148,22 @@ struct GpuMesh {
     bool used = false;
 };
 
+// The instances of an instanced mesh renderer, drawn with its mesh's vertex and index buffers.
+struct GpuInstances {
+    GLuint vao = 0, instanceVbo = 0;
+    GLuint meshVbo = 0;  // the mesh buffer the vertex array reads (a mesh uploaded anew may move)
+    GLsizei count = 0;
+    uint64_t version = 0;
+    size_t capacity = 0;
+    bool used = false;
+};
+
+// One instance as the vertex shader reads it: the transform's columns, then the colour.
+struct InstanceData {
+    float transform[16];
+    float colour[4];
+};
+
 struct LineVertex {
     Vec3 position;
     Vec4 colour;
@@ -108,6 +173,17 @@ void DeleteMesh(GpuMesh& mesh) {
     glDeleteVertexArrays(1, &mesh.vao);
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteBuffers(1, &mesh.ibo);
+}
+
+void ReleaseUnused(std::unordered_map<uint64_t, GpuInstances>& cache) {
+    for (auto it = cache.begin(); it != cache.end();)
+        if (!it->second.used) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.instanceVbo);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
 }
 
 void ReleaseUnused(std::unordered_map<uint64_t, GpuMesh>& cache) {
@@ -158,6 +234,8 @@ struct GlRenderer::Impl {
 #endif
     std::unordered_map<uint64_t, GpuMesh> meshes;   // by Mesh::Id()
     std::unordered_map<uint64_t, GpuMesh> skinned;  // by renderer InstanceId()
+    std::unordered_map<uint64_t, GpuInstances> instanced;  // by renderer InstanceId()
+    std::vector<InstanceData> instanceData;
     std::vector<float> interleaved;
     std::vector<Camera*> cameras;
     std::vector<Canvas*> canvases;
@@ -178,13 +256,14 @@ struct GlRenderer::Impl {
         float radius;
         Vec3 low, high;  // box in world space
         bool inShadowMap;
+        const GpuInstances* instances = nullptr;  // set for an instanced mesh: one draw of them all
     };
     std::vector<DrawItem> items;
     std::vector<std::pair<float, uint32_t>> drawOrder;  // a camera's sort key, item index
     static constexpr int kShadowSize = 1024;
     static constexpr float kShadowDistance = 45;  // how far ahead of the camera shadows reach
     float shadowDepthRange = 1;                    // world units the shadow map's depth spans
-    GLuint depthProgram = 0, shadowFbo = 0, shadowTexture = 0;
+    GLuint depthProgram = 0, instancedDepthProgram = 0, shadowFbo = 0, shadowTexture = 0;
     Mat4 lightViewProjection{1.0f};
     bool shadowsOn = false;
     GlParticleBatch particleBatch;
@@ -456,6 +535,81 @@ struct GlRenderer::Impl {
             gpu.used = true;
             AddItem(gpu, renderer->material, Mat4(1), renderer->castShadows);
         }
+        for (InstancedMeshRenderer* renderer : registry.instancedRenderers) {
+            const Mesh* mesh = renderer->GetMesh().get();
+            if (!mesh || mesh->indices.empty() || renderer->Instances().empty()) continue;
+            GpuMesh& gpu = meshes[mesh->Id()];
+            gpu.used = true;
+            if (gpu.version != mesh->Version()) {
+                Upload(gpu, mesh->positions, mesh->normals, mesh->indices, true);
+                gpu.version = mesh->Version();
+            }
+            GpuInstances& set = instanced[renderer->InstanceId()];
+            set.used = true;
+            UploadInstances(set, gpu, *renderer);
+            AddInstancedItem(gpu, set, *renderer);
+        }
+    }
+
+    // The instances of a renderer into its own buffer (again only when they changed), read by a
+    // vertex array of its own over the mesh's buffers.
+    void UploadInstances(GpuInstances& set, const GpuMesh& gpu, const InstancedMeshRenderer& renderer) {
+        if (!set.vao) {
+            glGenVertexArrays(1, &set.vao);
+            glGenBuffers(1, &set.instanceVbo);
+        }
+        if (set.meshVbo != gpu.vbo) {
+            glBindVertexArray(set.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+            glBindBuffer(GL_ARRAY_BUFFER, set.instanceVbo);
+            for (GLuint column = 0; column < 4; ++column) {
+                glEnableVertexAttribArray(2 + column);
+                glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+                glVertexAttribDivisor(2 + column, 1);
+            }
+            glEnableVertexAttribArray(6);
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<const void*>(offsetof(InstanceData, colour)));
+            glVertexAttribDivisor(6, 1);
+            set.meshVbo = gpu.vbo;
+        }
+        if (set.version == renderer.Version()) return;
+        const auto& instances = renderer.Instances();
+        instanceData.resize(instances.size());
+        for (size_t i = 0; i < instances.size(); ++i) {
+            std::copy_n(glm::value_ptr(instances[i].transform), 16, instanceData[i].transform);
+            const Rgba& c = instances[i].colour;
+            instanceData[i].colour[0] = c.r, instanceData[i].colour[1] = c.g;
+            instanceData[i].colour[2] = c.b, instanceData[i].colour[3] = c.a;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, set.instanceVbo);
+        const auto bytes = static_cast<GLsizeiptr>(instanceData.size() * sizeof(InstanceData));
+        if (instances.size() > set.capacity) {
+            glBufferData(GL_ARRAY_BUFFER, bytes, instanceData.data(), GL_STATIC_DRAW);
+            set.capacity = instances.size();
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData.data());
+        }
+        set.count = static_cast<GLsizei>(instances.size());
+        set.version = renderer.Version();
+    }
+
+    // An instanced renderer is one item, culled and sorted by the box around all its instances.
+    void AddInstancedItem(GpuMesh& gpu, const GpuInstances& set, const InstancedMeshRenderer& renderer) {
+        const Mat4 model = renderer.GetTransform()->LocalToWorldMatrix();
+        const Vec3 centre = Vec3(model * Vec4((renderer.BoundsLow() + renderer.BoundsHigh()) * 0.5f, 1));
+        const Vec3 half = (renderer.BoundsHigh() - renderer.BoundsLow()) * 0.5f;
+        Vec3 extent(0);
+        for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(model[axis])) * half[axis];
+        items.push_back({&gpu, &renderer.material, model, renderer.castShadows, centre, glm::length(extent),
+                         centre - extent, centre + extent, false, &set});
     }
 
     // Places the shadow map over what the camera sees and marks the casters to draw into it; false
@@ -533,12 +687,22 @@ struct GlRenderer::Impl {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glUseProgram(depthProgram);
-        glUniformMatrix4fv(U(depthProgram, "uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection));
+        for (GLuint program : {instancedDepthProgram, depthProgram}) {
+            glUseProgram(program);
+            glUniformMatrix4fv(U(program, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        }
         glEnable(GL_CULL_FACE);
+        glUseProgram(instancedDepthProgram);
         for (const DrawItem& item : items) {
-            if (!item.inShadowMap) continue;
+            if (!item.inShadowMap || !item.instances) continue;
+            glUniformMatrix4fv(U(instancedDepthProgram, "uObjectModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+            glBindVertexArray(item.instances->vao);
+            glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr, item.instances->count);
+            ++stats.drawCalls;
+        }
+        glUseProgram(depthProgram);
+        for (const DrawItem& item : items) {
+            if (!item.inShadowMap || item.instances) continue;
             glUniformMatrix4fv(U(depthProgram, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
             glBindVertexArray(item.gpu->vao);
             glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -546,6 +710,14 @@ struct GlRenderer::Impl {
         }
         glDisable(GL_CULL_FACE);
         shadowsOn = true;
+    }
+
+    // How deep in front of the camera the fog is full; beyond any mesh without fog.
+    float FullFogDepth() {
+        const auto& settings = engine.Service<RenderRegistry>().settings;
+        if (settings.empty()) return std::numeric_limits<float>::max();
+        const RenderSettings& scene = *settings.front();
+        return scene.fog ? std::max(scene.fogEnd, scene.fogStart) : std::numeric_limits<float>::max();
     }
 
     // The meshes the camera may see, nearest first, so the depth test turns away the hidden
@@ -556,15 +728,51 @@ struct GlRenderer::Impl {
         const Vec3 eye = camera.GetTransform()->Position();
         const Vec3 forward = camera.GetTransform()->Forward();
         drawOrder.clear();
+        const float fogFull = FullFogDepth();
         for (size_t i = 0; i < items.size(); ++i) {
             const DrawItem& item = items[i];
-            if (!frustum.MaySee(item.centre, item.radius)) {
+            // Scenery wholly in the full fog would only be drawn in the fog's colour.
+            const bool fogged = item.instances && glm::dot(item.centre - eye, forward) - item.radius > fogFull;
+            if (fogged || !frustum.MaySee(item.centre, item.radius)) {
                 ++stats.culled;
                 continue;
             }
             drawOrder.emplace_back(glm::dot(item.centre - eye, forward) + item.radius, static_cast<uint32_t>(i));
         }
         std::sort(drawOrder.begin(), drawOrder.end());
+    }
+
+    // All the instances of one instanced item in one draw.
+    void DrawInstanced(const DrawItem& item, SceneShading shading, const Camera& camera, const Mat4& viewProjection,
+                       std::array<bool, kSceneShadingCount>& prepared, GLuint& current) {
+        const GLuint program = sceneShading.InstancedProgram(shading);
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
+        if (!prepared[static_cast<size_t>(shading)]) {
+            SetFrameUniforms(program, shading, camera, viewProjection);
+            prepared[static_cast<size_t>(shading)] = true;
+        }
+        const Material& material = *item.material;
+        glUniform4f(U(program, "uMaterialColour"), material.colour.r, material.colour.g, material.colour.b,
+                    material.colour.a);
+        glUniformMatrix4fv(U(program, "uObjectModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+        if (shading == SceneShading::Emissive || shading == SceneShading::AnimatedEmissive)
+            glUniform1f(U(program, "uEmission"), material.emission);
+        if (shading == SceneShading::AnimatedEmissive) {
+            const EmissiveAnimation& animation = material.emissiveAnimation;
+            glUniform3f(U(program, "uColourA"), animation.colourA.r, animation.colourA.g, animation.colourA.b);
+            glUniform3f(U(program, "uColourB"), animation.colourB.r, animation.colourB.g, animation.colourB.b);
+            glUniform1f(U(program, "uNoiseScale"), animation.scale);
+            glUniform1f(U(program, "uNoiseSpeed"), animation.speed);
+        }
+        glBindVertexArray(item.instances->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr, item.instances->count);
+        ++stats.drawCalls;
+        ++stats.instancedDrawCalls;
+        stats.instances += item.instances->count;
+        stats.triangles += item.gpu->indexCount / 3 * item.instances->count;
     }
 
     void DrawScene(const Camera& camera) {
@@ -575,9 +783,14 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         std::array<bool, kSceneShadingCount> prepared{};
         GLuint current = 0;
+        std::array<bool, kSceneShadingCount> preparedInstanced{};
         for (const auto& [key, index] : drawOrder) {
             const DrawItem& item = items[index];
             const SceneShading shading = ShadingOf(*item.material, shadowsOn);
+            if (item.instances) {
+                DrawInstanced(item, shading, camera, viewProjection, preparedInstanced, current);
+                continue;
+            }
             const GLuint program = sceneShading.Program(shading);
             if (program != current) {
                 glUseProgram(program);
@@ -701,6 +914,7 @@ struct GlRenderer::Impl {
                 std::swap(cameras[j], cameras[j - 1]);
         for (auto& [mesh, gpu] : meshes) gpu.used = false;
         for (auto& [renderer, gpu] : skinned) gpu.used = false;
+        for (auto& [renderer, set] : instanced) set.used = false;
         const Camera* sceneCamera = nullptr;
         for (Camera* camera : cameras)
             if (camera->drawScene) {
@@ -746,6 +960,7 @@ struct GlRenderer::Impl {
         // Buffers of meshes and skinned renderers that went away are released.
         ReleaseUnused(meshes);
         ReleaseUnused(skinned);
+        ReleaseUnused(instanced);
         glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -761,6 +976,7 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     r.uiProgram = LinkShaderProgram(kUiVertex, kUiFragment);
     r.lineProgram = LinkShaderProgram(kLineVertex, kLineFragment);
     r.depthProgram = LinkShaderProgram(kDepthVertex, kDepthFragment);
+    r.instancedDepthProgram = LinkShaderProgram(kInstancedDepthVertex, kDepthFragment);
 
     glGenVertexArrays(1, &r.uiVao);
     glGenBuffers(1, &r.uiVbo);
@@ -776,6 +992,18 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, edges)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, outlineColour)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shadowColour)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shadowUv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
 
     glGenVertexArrays(1, &r.lineVao);
@@ -801,9 +1029,14 @@ GlRenderer::~GlRenderer() {
     Impl& r = *impl_;
     for (auto& [mesh, gpu] : r.meshes) DeleteMesh(gpu);
     for (auto& [renderer, gpu] : r.skinned) DeleteMesh(gpu);
+    for (auto& [renderer, set] : r.instanced) {
+        glDeleteVertexArrays(1, &set.vao);
+        glDeleteBuffers(1, &set.instanceVbo);
+    }
     glDeleteProgram(r.uiProgram);
     glDeleteProgram(r.lineProgram);
     glDeleteProgram(r.depthProgram);
+    glDeleteProgram(r.instancedDepthProgram);
     if (r.shadowFbo) {
         glDeleteFramebuffers(1, &r.shadowFbo);
         glDeleteTextures(1, &r.shadowTexture);

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlSceneShading.h"
 
+#include <string>
+
 #include "engine/render/Material.h"
 #include "engine/render/gl/GlShaderProgram.h"
 
@@ -10,7 +12,16 @@ namespace {
 const char* kSceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+#ifdef INSTANCED
+// Many copies of one mesh in one draw: each brings its transform within the object's and a colour.
+layout(location = 2) in mat4 aInstanceModel;  // locations 2 to 5
+layout(location = 6) in vec4 aInstanceColour;
+uniform mat4 uObjectModel;
+out vec4 vInstanceColour;
+#define uModel (uObjectModel * aInstanceModel)
+#else
 uniform mat4 uModel;
+#endif
 uniform mat4 uViewProjection;
 // Fog grows with the depth in front of the camera, scaled so that 0 is where it starts and 1
 // where it is full: the plane's value is linear in the position, so it is worked out per vertex
@@ -23,7 +34,11 @@ out vec2 vGround;  // the surface's world x and z, which the moving glow is draw
 #ifdef LIT
 // Diffuse light is worked out per vertex: exact on flat faces, and on the rounded meshes' fine
 // facets the eye cannot tell it from light worked out per pixel, at a fraction of the cost.
+#ifdef INSTANCED
+#define uNormalMatrix transpose(inverse(mat3(uModel)))
+#else
 uniform mat3 uNormalMatrix;
+#endif
 uniform vec3 uLightDirection;
 out float vFacing;  // the cosine between the surface's normal and the way to the light
 #endif
@@ -34,6 +49,9 @@ uniform mat4 uLightViewProjection;
 out vec3 vShadowPoint;
 #endif
 void main() {
+#ifdef INSTANCED
+    vInstanceColour = aInstanceColour;
+#endif
     vec4 world = uModel * vec4(aPosition, 1.0);
     vFog = dot(uFogPlane.xyz, world.xyz) + uFogPlane.w;
 #ifdef ANIMATED
@@ -50,7 +68,14 @@ void main() {
 
 const char* kSceneFragment = R"(#version 330 core
 in float vFog;
+#ifdef INSTANCED
+// The material's colour tinted by the instance's.
+in vec4 vInstanceColour;
+uniform vec4 uMaterialColour;
+#define uColour (uMaterialColour * vInstanceColour)
+#else
 uniform vec4 uColour;
+#endif
 uniform vec3 uFogColour;
 out vec4 fragColour;
 #ifdef LIT
@@ -63,17 +88,17 @@ in vec3 vShadowPoint;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowBias;  // grazing, facing; in the map's depth units
 uniform float uShadowTexel;  // half a texel of the map, in map coordinates
-// Two hardware-filtered comparisons half a texel to either side of the point along a diagonal,
-// each blending the 2x2 texels around it; the diagonal turns from pixel to pixel in a
-// checkerboard, so each pixel weighs three texels along its diagonal and every two neighbours
-// the whole 3x3 area, smoothly, for 8 depth reads rather than 16. Biased more on surfaces seen
-// edge-on.
+// Four hardware-filtered comparisons half a texel diagonally around the point, each blending the
+// 2x2 texels around it: together a tent over the 3x3 texels nearest the point, the same for every
+// pixel, so shadow edges fade smoothly with no pattern from pixel to pixel. Biased more on
+// surfaces seen edge-on.
 float Lit(float facing) {
     float bias = mix(uShadowBias.x, uShadowBias.y, facing);
-    float turn = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
-    vec2 d = vec2(uShadowTexel, uShadowTexel * turn);
     float z = vShadowPoint.z - bias;
-    return 0.5 * (texture(uShadowMap, vec3(vShadowPoint.xy + d, z)) + texture(uShadowMap, vec3(vShadowPoint.xy - d, z)));
+    vec2 p = vShadowPoint.xy;
+    float h = uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vec3(p + vec2(-h, -h), z)) + texture(uShadowMap, vec3(p + vec2(h, -h), z)) +
+                   texture(uShadowMap, vec3(p + vec2(-h, h), z)) + texture(uShadowMap, vec3(p + vec2(h, h), z)));
 }
 #endif
 #ifdef ANIMATED
@@ -149,6 +174,17 @@ GlSceneShading::GlSceneShading() {
 
 GlSceneShading::~GlSceneShading() {
     for (GLuint program : programs_) glDeleteProgram(program);
+    for (GLuint program : instancedPrograms_)
+        if (program) glDeleteProgram(program);
+}
+
+GLuint GlSceneShading::InstancedProgram(SceneShading shading) {
+    GLuint& program = instancedPrograms_[static_cast<size_t>(shading)];
+    if (!program) {
+        const std::string defines = std::string("#define INSTANCED\n") + kDefines[static_cast<size_t>(shading)];
+        program = LinkShaderProgram(kSceneVertex, kSceneFragment, defines);
+    }
+    return program;
 }
 
 }  // namespace engine

@@ -30,9 +30,13 @@ public:
     GlSceneShading& operator=(const GlSceneShading&) = delete;
 
     GLuint Program(SceneShading shading) const { return programs_[static_cast<int>(shading)]; }
+    // The same shading for instanced meshes (a transform and a colour per instance), built when
+    // first asked for: a scene without scenery never pays for it.
+    GLuint InstancedProgram(SceneShading shading);
 
 private:
     std::array<GLuint, kSceneShadingCount> programs_{};
+    std::array<GLuint, kSceneShadingCount> instancedPrograms_{};
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/Tolvar.h"
 #include "gameplay/body/BodyController.h"
+#include "gameplay/body/obstacles/EffectAt.h"
 
 namespace TolvarGames::GamePlay::Obstacles {
 
@@ -14,6 +15,13 @@ void HeadObstacleTrigger::OnTriggerEnter(engine::Collider& other) {
     // Spent before the hit runs, so a second collider of the same body in this step finds it spent.
     canEnter = false;
     body->OnHitBeseball();
+    // After the hit, so that a core too small to pass is already a ragdoll and falls back with it.
+    body->KnockBack(knockBack, knockUp, stagger);
+    if (hitEffect) {
+        // Where the collider meets the beam: its place across the road, at the beam's height.
+        const engine::Vec3 at = other.GetTransform()->Position();
+        PlayEffectAt(*hitEffect, engine::Vec3(at.x, GetTransform()->Position().y, at.z));
+    }
     if (auto* vibration = Core::Tolvar::GetSystem<AudioSystems::Vibration::VibrationSystem>())
         vibration->TriggerMedium();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/fx/FxTypes.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,10 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/support/EngineFixture.h"
 
@@ -88,6 +93,20 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
             edge += g > shadow.g + 10 && g < ground.g - 10 ? 1 : 0;
         }
         EXPECT_GE(edge, 4);
+        // And it fades smoothly both ways: no pixel stands out from both neighbours on a row or a
+        // column, as a filter that turns from pixel to pixel leaves a 1-pixel checkerboard.
+        int zigzags = 0, pixels = 0;
+        for (int y = 440; y < 520; ++y)
+            for (int x = 150; x < 330; ++x, ++pixels) {
+                const int g = Unpack(renderer.ReadPixel(x, y)).g;
+                const int left = Unpack(renderer.ReadPixel(x - 1, y)).g, right = Unpack(renderer.ReadPixel(x + 1, y)).g;
+                const int below = Unpack(renderer.ReadPixel(x, y - 1)).g, above = Unpack(renderer.ReadPixel(x, y + 1)).g;
+                const auto standsOut = [g](int a, int b) { return (g - a) * (g - b) > 0 && std::abs(2 * g - a - b) > 6; };
+                zigzags += standsOut(left, right) || standsOut(below, above) ? 1 : 0;
+            }
+        // (The turning filter left 421 of these 14,400; the steady one leaves a few dozen where the
+        // sphere's soft edge meets the noise of the ground's shading.)
+        EXPECT_LT(zigzags, pixels / 100) << zigzags << " of " << pixels << " pixels stand out";
         // Inside the coin in the top-left corner: gold.
         Colour coin = Unpack(renderer.ReadPixel(46, 900));
         EXPECT_GT(coin.r, 200);
@@ -164,6 +183,75 @@ TEST_F(OffscreenSmokeTest, ParticleEffectsDrawInOneCallEachOverMovingLava) {
         for (size_t i = 0; i < early.size(); ++i)
             changed += std::abs(early[i].r - later[i].r) + std::abs(early[i].g - later[i].g) > 30 ? 1 : 0;
         EXPECT_GT(changed, static_cast<int>(early.size()) / 2);  // embers passing change only a few
+        desktop.End();
+    }
+}
+
+// Two white "I"s over grey, the right one with a black outline and a red shadow down and to the
+// right: across the middle of each stem, the plain one meets the grey straight away; the other is
+// ringed by black on both sides, and red lies beyond the black on the shadow's side only.
+TEST_F(OffscreenSmokeTest, TextOutlineAndShadowAreDrawnAroundTheGlyphs) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    engine::RegisterUiTypes();
+    DriverAllocations quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        auto* canvas = engine::SceneObject::Create("Canvas")->AddComponent<engine::Canvas>();
+        auto place = [&](const char* name, engine::Vec2 centre, engine::Vec2 size) {
+            auto* object = engine::SceneObject::Create(name, canvas->GetSceneObject());
+            auto* rect = object->AddComponent<engine::RectTransform>();
+            rect->SetSizeDelta(size);
+            rect->SetAnchoredPosition(centre);
+            return object;
+        };
+        place("Grey", engine::Vec2(0, 0), engine::Vec2(540, 960))->AddComponent<engine::Image>()->colour =
+            engine::Rgba{0.5f, 0.5f, 0.5f, 1};
+        auto makeI = [&](const char* name, float x) {
+            auto* text =
+                place(name, engine::Vec2(x, 0), engine::Vec2(200, 300))->AddComponent<engine::Text>();
+            text->text = "I";
+            text->fontSize = 240;  // 5 pixels per baked pixel: an outline and a shadow of a few baked pixels
+            text->colour = engine::Rgba{1, 1, 1, 1};
+            text->alignment = engine::TextAlignment::MiddleCenter;
+            return text;
+        };
+        makeI("Plain", -135);
+        auto* styled = makeI("Styled", 135);
+        styled->outlineWidth = 10;
+        styled->outlineColour = engine::Rgba{0, 0, 0, 1};
+        styled->shadowOffset = engine::Vec2(15, -15);
+        styled->shadowColour = engine::Rgba{1, 0, 0, 1};
+        desktop.Step(1.0 / 60.0);
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        constexpr int row = 480;
+        // The stem: the white run around each text's centre.
+        auto stem = [&](int centre) {
+            int left = centre, right = centre;
+            while (Unpack(renderer.ReadPixel(left - 1, row)).g > 250) --left;
+            while (Unpack(renderer.ReadPixel(right + 1, row)).g > 250) ++right;
+            return std::pair{left, right};
+        };
+        auto isGrey = [](Colour c) {
+            return std::abs(c.r - 128) < 4 && std::abs(c.g - 128) < 4 && std::abs(c.b - 128) < 4;
+        };
+        auto isBlack = [](Colour c) { return c.r < 10 && c.g < 10 && c.b < 10; };
+        auto isRed = [](Colour c) { return c.r > 245 && c.g < 10 && c.b < 10; };
+        ASSERT_GT(Unpack(renderer.ReadPixel(135, row)).g, 250);
+        const auto [plainLeft, plainRight] = stem(135);
+        EXPECT_GT(plainRight - plainLeft, 15);
+        EXPECT_TRUE(isGrey(Unpack(renderer.ReadPixel(plainLeft - 3, row))));
+        EXPECT_TRUE(isGrey(Unpack(renderer.ReadPixel(plainRight + 3, row))));
+        const auto [left, right] = stem(405);
+        EXPECT_EQ(right - left, plainRight - plainLeft);
+        for (int x : {left - 3, left - 8, right + 3, right + 8})
+            EXPECT_TRUE(isBlack(Unpack(renderer.ReadPixel(x, row)))) << x;
+        EXPECT_TRUE(isGrey(Unpack(renderer.ReadPixel(left - 14, row))));
+        EXPECT_TRUE(isRed(Unpack(renderer.ReadPixel(right + 14, row))));
+        EXPECT_TRUE(isGrey(Unpack(renderer.ReadPixel(right + 30, row))));
         desktop.End();
     }
 }

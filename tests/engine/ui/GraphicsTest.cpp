@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -99,6 +100,73 @@ TEST_F(TextTest, CharacterSpacingWidensTheLine) {
 TEST_F(TextTest, MalformedUtf8DrawsAReplacementAndGoesOn) {
     auto* text = MakeText(std::string("a\xff") + "b\xc3", engine::TextAlignment::UpperLeft);
     EXPECT_EQ(Draw(*text).QuadCount(), 4u);
+}
+
+// The outline and the shadow travel with each glyph's vertices: the outline as a lower field value
+// for the outer edge, the shadow as a shift of the sample; the quads grow by what they reach, both
+// fade with the text, and neither reaches past the field baked around the glyph.
+TEST_F(TextTest, OutlineAndShadowRideOnTheGlyphVertices) {
+    auto* text = MakeText("H", engine::TextAlignment::MiddleCenter, false);
+    text->fontSize = 48;  // a canvas unit per baked pixel
+    const float edge = engine::Font::kFieldEdge / 255.0f, perPixel = engine::Font::kFieldPerPixel / 255.0f;
+    const float texel = 1.0f / engine::UiAtlas::kSize;
+    struct Case {
+        const char* what;
+        float outlineWidth;
+        Vec2 shadowOffset;
+        float alpha;  // the canvas groups'
+        float outerEdge;
+        Vec2 shadowUv;
+        bool shadow;
+        float grows;  // canvas units each side, against the plain text
+    } cases[] = {
+        {"plain", 0, Vec2(0, 0), 1, edge, Vec2(0, 0), false, 0},
+        {"outline", 3, Vec2(0, 0), 1, edge - 3 * perPixel, Vec2(0, 0), false, 3},
+        // Down and to the right: the shadow at a point shows the glyph up and to the left of it,
+        // which is lower u and lower v (the atlas's v runs down).
+        {"shadow", 0, Vec2(2, -4), 1, edge, Vec2(-2 * texel, -4 * texel), true, 4},
+        {"both, faded", 2, Vec2(0, -3), 0.5f, edge - 2 * perPixel, Vec2(0, -3 * texel), true, 5},
+        // Past the field: the outline keeps a pixel for smoothing and leaves the shadow no room.
+        {"too wide", 50, Vec2(0, -4), 1, edge - 7 * perPixel, Vec2(0, 0), false, 7},
+    };
+    const engine::UiMesh plainMesh = Draw(*text);
+    const Bounds plain = Extent(plainMesh);
+    const engine::UiVertex& plainCorner = plainMesh.vertices.at(0);
+    for (const auto& c : cases) {
+        text->outlineColour = engine::Rgba{0, 0, 1, 1};
+        text->outlineWidth = c.outlineWidth;
+        text->shadowOffset = c.shadowOffset;
+        engine::UiMesh mesh;
+        text->Populate(mesh, engine->Service<engine::UiAtlas>(), c.alpha);
+        ASSERT_EQ(mesh.QuadCount(), 1u) << c.what;
+        const engine::UiVertex& v = mesh.vertices[0];
+        EXPECT_FLOAT_EQ(v.edges.x, edge) << c.what;
+        EXPECT_NEAR(v.edges.y, c.outerEdge, 1e-6f) << c.what;
+        EXPECT_NEAR(v.shadowUv.x, c.shadowUv.x, 1e-7f) << c.what;
+        EXPECT_NEAR(v.shadowUv.y, c.shadowUv.y, 1e-7f) << c.what;
+        EXPECT_EQ((v.shadowColour >> 24) > 0, c.shadow) << c.what;
+        if (c.shadow) {
+            EXPECT_NEAR(static_cast<float>(v.shadowColour >> 24), 127.5f * c.alpha, 1) << c.what;
+        }
+        EXPECT_EQ(v.outlineColour & 0xffffff, 0xff0000u) << c.what;
+        EXPECT_NEAR(static_cast<float>(v.outlineColour >> 24), 255 * c.alpha, 1) << c.what;
+        const Bounds b = Extent(mesh);
+        EXPECT_NEAR(plain.min.x - b.min.x, c.grows, 1e-3f) << c.what;
+        EXPECT_NEAR(b.max.y - plain.max.y, c.grows, 1e-3f) << c.what;
+        // The quad's texture corners move with it, a texel per baked pixel.
+        EXPECT_NEAR(plainCorner.uv.x - v.uv.x, c.grows * texel, 1e-6f) << c.what;
+        EXPECT_NEAR(v.uv.y - plainCorner.uv.y, c.grows * texel, 1e-6f) << c.what;
+    }
+}
+
+TEST_F(TextTest, PicturesAreNotDrawnAsDistanceFields) {
+    auto* canvas = MakeCanvas();
+    auto* image = MakeGraphic<engine::Image>("Image", canvas->GetSceneObject(), Vec2(0, 0), Vec2(100, 100));
+    engine::UiMesh mesh;
+    image->Populate(mesh, engine->Service<engine::UiAtlas>(), 1);
+    ASSERT_EQ(mesh.QuadCount(), 1u);
+    EXPECT_EQ(mesh.vertices[0].edges, Vec2(0, 0));
+    EXPECT_GT(Draw(*MakeText("x", engine::TextAlignment::UpperLeft)).vertices[0].edges.x, 0);
 }
 
 TEST(SpriteTest, ShapesCoverTheirInsideAndLeaveTheCornersClear) {

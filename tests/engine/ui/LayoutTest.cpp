@@ -2,10 +2,13 @@
 // positions of elements under a screen-space-camera canvas.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/UiRegistry.h"
 #include "tests/engine/ui/UiFixture.h"
 #include "tests/support/VectorExpect.h"
 
@@ -75,6 +78,82 @@ TEST_F(LayoutTest, MovingTheTransformInTheWorldMovesTheAnchoredPosition) {
     EXPECT_EQ(rect->AnchoredPosition(), Vec2(100, 200));
     Frame();
     ExpectNear(rect->Position(), Vec3(100, 200, 0));
+}
+
+// Layout runs every frame before input and drawing, but lays out a canvas's tree only when
+// something in it changed. Each case changes one thing and checks that the next layout pass took
+// the tree (its elements then sit where a full layout puts them) and that the pass after it, with
+// nothing changed, takes none. (A screen of another size but the same shape only scales the
+// canvas: its tree keeps its layout.)
+TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
+    struct Tree {
+        engine::Canvas* canvas;
+        engine::CanvasScaler* scaler;
+        engine::RectTransform* panel;
+        engine::RectTransform* other;
+        engine::RectTransform* corner;  // at the panel's top right corner
+        engine::RectTransform* middle;  // at its middle
+    };
+    struct Case {
+        const char* what;
+        void (*change)(engine::Engine&, Tree&);
+    } cases[] = {
+        {"size", [](engine::Engine&, Tree& t) { t.panel->SetSizeDelta(Vec2(-300, 40)); }},
+        {"anchor min", [](engine::Engine&, Tree& t) { t.panel->SetAnchorMin(Vec2(0.25f, 0)); }},
+        {"anchor max", [](engine::Engine&, Tree& t) { t.panel->SetAnchorMax(Vec2(0.75f, 0.5f)); }},
+        {"pivot", [](engine::Engine&, Tree& t) { t.panel->SetPivot(Vec2(0, 1)); }},
+        {"parent", [](engine::Engine&, Tree& t) { t.corner->GetSceneObject()->SetParent(t.other->GetSceneObject(), false); }},
+        {"screen size", [](engine::Engine& e, Tree&) { e.GetApplication().SetScreenSize(1080, 1200); }},
+        {"canvas scale", [](engine::Engine&, Tree& t) { t.scaler->referenceResolution = Vec2(540, 960); }},
+        {"activation",
+         [](engine::Engine& e, Tree& t) {
+             // Inactive elements are not laid out: the corner missed the panel's new size.
+             t.corner->GetSceneObject()->SetActive(false);
+             t.panel->SetSizeDelta(Vec2(-500, 0));
+             e.Service<engine::UiRegistry>().LayoutAll();
+             t.corner->GetSceneObject()->SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->GetApplication().SetScreenSize(1080, 1920);
+        Tree t{};
+        t.canvas = MakeCanvas();
+        t.scaler = t.canvas->GetSceneObject()->AddComponent<engine::CanvasScaler>();
+        t.scaler->match = 0;
+        auto makeRect = [](const char* name, engine::SceneObject* parent) {
+            return engine::SceneObject::Create(name, parent)->AddComponent<engine::RectTransform>();
+        };
+        t.panel = makeRect("Panel", t.canvas->GetSceneObject());
+        t.panel->SetAnchorMin(Vec2(0, 0));
+        t.panel->SetAnchorMax(Vec2(1, 0.5f));
+        t.panel->SetSizeDelta(Vec2(-100, 0));
+        t.other = makeRect("Other", t.canvas->GetSceneObject());
+        t.other->SetSizeDelta(Vec2(300, 200));
+        t.corner = makeRect("Corner", t.panel->GetSceneObject());
+        t.corner->SetAnchorMin(Vec2(1, 1));
+        t.corner->SetAnchorMax(Vec2(1, 1));
+        t.corner->SetAnchoredPosition(Vec2(-5, -5));
+        t.middle = makeRect("Middle", t.panel->GetSceneObject());
+        auto probes = [&] { return std::pair(t.corner->Position(), t.middle->Position()); };
+        auto& registry = engine->Service<engine::UiRegistry>();
+        registry.LayoutAll();
+        const auto before = probes();
+
+        c.change(*engine, t);
+        const uint64_t layouts = registry.treeLayouts;
+        registry.LayoutAll();
+        EXPECT_EQ(registry.treeLayouts, layouts + 1) << "the changed tree is laid out";
+        const auto laidOut = probes();
+        EXPECT_NE(laidOut, before) << "the change moves the elements";
+        registry.LayoutAll();
+        EXPECT_EQ(registry.treeLayouts, layouts + 1) << "nothing changed since: no layout";
+        t.canvas->UpdateLayout();
+        ExpectNear(t.corner->Position(), laidOut.first);
+        ExpectNear(t.middle->Position(), laidOut.second);
+        EXPECT_EQ(t.corner->AnchoredPosition(), Vec2(-5, -5));
+        engine::DestroyImmediate(t.canvas->GetSceneObject());
+    }
 }
 
 TEST_F(LayoutTest, ScalerMatchesWidthHeightOrBoth) {

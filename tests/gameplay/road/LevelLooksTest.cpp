@@ -1,5 +1,5 @@
-// A level's looks take over the sky, light, ground and road while the level is there, and the scene
-// gets its own back when the level goes.
+// A level's looks take over the sky, light, ground, road and water while the level is there, and
+// the scene gets its own back when the level goes.
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -66,6 +66,9 @@ TEST_F(LevelLooksTest, ALevelLooksItsOwnWayUntilItGoes) {
     level->SetActive(false);
     engine::MeshRenderer* road = Surface(level, false);
     engine::MeshRenderer* lava = Surface(level, true);
+    SceneObject* pool = SceneObject::Create(LevelLooks::kWaterName, SceneObject::Create("Bars", level));
+    pool->AddComponent<engine::MeshFilter>();
+    engine::MeshRenderer* water = pool->AddComponent<engine::MeshRenderer>();
     auto* looks = level->AddComponent<LevelLooks>();
     looks->skyColour = Rgba(0.1f, 0.2f, 0.3f, 1);
     looks->ambient = Rgba(0.4f, 0.3f, 0.3f, 1);
@@ -73,6 +76,7 @@ TEST_F(LevelLooksTest, ALevelLooksItsOwnWayUntilItGoes) {
     looks->sunIntensity = 0.6f;
     looks->groundColour = Rgba(0.8f, 0.7f, 0.2f, 1);
     looks->roadColour = Rgba(0.7f, 0.6f, 0.5f, 1);
+    looks->waterColour = Rgba(0.3f, 0.5f, 0.45f, 1);
     looks->fogEnd = 80;
     level->SetActive(true);
 
@@ -82,6 +86,7 @@ TEST_F(LevelLooksTest, ALevelLooksItsOwnWayUntilItGoes) {
     EXPECT_FLOAT_EQ(settings->fogEnd, 80);
     EXPECT_EQ(road->material.colour, looks->roadColour);
     EXPECT_EQ(lava->material.colour, Rgba(0.5f, 0.5f, 0.5f, 1)) << "the lava keeps its glow";
+    EXPECT_EQ(water->material.colour, looks->waterColour);
 
     engine::DestroyImmediate(level);
     EXPECT_EQ(Now(), scene);

@@ -130,7 +130,8 @@ TEST_F(SectionControllersTest, APlayerThatNoLongerFollowsIsNotMovedButStillEnter
     EXPECT_FALSE(animator->GetBool("BarMove"));
 }
 
-TEST_F(SectionControllersTest, AfterAStairFailureTheStairsCarryTheBaseOnFor075Seconds) {
+// The legs gave out: the stairs keep placing the base character for 0.75 s, but no further up.
+TEST_F(SectionControllersTest, AfterAStairFailureTheStairsHoldTheBaseFor075Seconds) {
     auto stairs = MakeSection<PlayerStairMovementController>("Stairs", Vec3(0, 0, -0.5f), 40);
     follower->TakeRoadFollowerControl(*stairs.controller);
     // Both legs are at 0: the first check, 38 physics steps in, gives them out and fails the stairs.
@@ -140,8 +141,9 @@ TEST_F(SectionControllersTest, AfterAStairFailureTheStairsCarryTheBaseOnFor075Se
 
     const float z = Base()->Position().z;
     PhysicsStep(36);  // 0.72 s
-    EXPECT_TRUE(stairs.controller->DoControl());
-    EXPECT_GT(Base()->Position().z, z + 0.5f) << "still placed on the stairs";
+    EXPECT_TRUE(stairs.controller->DoControl()) << "still placed on the stairs";
+    EXPECT_EQ(stairs.controller->splineFollower()->FollowSpeed(), 0.0f);
+    EXPECT_LE(Base()->Position().z, z) << "no further up the stairs";
     EXPECT_TRUE(animator->GetBool("StairMove"));
     PhysicsStep(2);
     EXPECT_FALSE(stairs.controller->DoControl());

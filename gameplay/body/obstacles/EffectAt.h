@@ -1,0 +1,17 @@
+#pragma once
+// Plays an effect placed in an obstacle's content where something happened to the body: the effect's
+// object moves there and every particle effect of it and its children starts a cycle (their
+// particles live in world space, so moving the effect again later leaves them where they were born).
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/ParticleEffect.h"
+
+namespace TolvarGames::GamePlay::Obstacles {
+
+inline void PlayEffectAt(engine::ParticleEffect& effect, engine::Vec3 position) {
+    effect.GetTransform()->SetPosition(position);
+    for (engine::ParticleEffect* part : effect.GetSceneObject()->GetComponentsInChildren<engine::ParticleEffect>())
+        part->Play();
+}
+
+}  // namespace TolvarGames::GamePlay::Obstacles

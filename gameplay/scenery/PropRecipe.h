@@ -1,0 +1,63 @@
+#pragma once
+// How a scenery prop is built: a few primitives placed together (a trunk and a crown, three snow
+// balls and a carrot). Each part becomes its own mesh, drawn instanced for every copy of the prop,
+// so a part takes either its own colour or the colour each copy picks from its world's list.
+//   {"type": "TolvarGames.GamePlay.Scenery.PropRecipe", "fields": {"parts": [
+//     {"primitive": "Cylinder", "size": [0.3, 1.6, 0.3], "position": [0, 0.8, 0], "colour": "#7a5230"},
+//     {"primitive": "Sphere", "size": [1.8, 1.6, 1.8], "position": [0, 2.2, 0], "segments": 8}]}}
+// Sizes are those of a mesh recipe (a cone or cylinder takes its radius from x, its height from y),
+// the prop's foot is the origin and +Y is up. Round parts are cut into `segments` sides (few: a
+// level holds hundreds of props).
+#include <memory>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/content/Fields.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRecipe.h"
+
+namespace TolvarGames::GamePlay::Scenery {
+
+struct PropPart {
+    engine::MeshPrimitive primitive = engine::MeshPrimitive::Box;
+    engine::Vec3 size{1, 1, 1};
+    engine::Vec3 position{0, 0, 0};
+    engine::Quat rotation{1, 0, 0, 0};
+    engine::Rgba colour{1, 1, 1, 1};
+    bool tinted = true;  // multiplied by the colour the prop's copy picks
+    int segments = 8;
+    bool emissive = false;  // glows whatever the light (a lamp's bulb)
+
+    // The part's mesh, placed and turned within the prop.
+    std::shared_ptr<engine::Mesh> Build() const;
+
+    static void DeclareFields(engine::FieldSet<PropPart>& fields) {
+        fields.Required("primitive", &PropPart::primitive)
+            .Optional("size", &PropPart::size, engine::Above(0))
+            .Optional("position", &PropPart::position)
+            .Optional("rotation", &PropPart::rotation)
+            .Optional("colour", &PropPart::colour)
+            .Optional("tinted", &PropPart::tinted)
+            .Optional("segments", &PropPart::segments, engine::Within(3, 24))
+            .Optional("emissive", &PropPart::emissive);
+    }
+};
+
+class PropRecipe final : public engine::DataAsset {
+public:
+    std::vector<PropPart> parts;
+
+    // The part meshes, built once and shared by every level that shows the prop.
+    const std::vector<std::shared_ptr<engine::Mesh>>& Meshes() const;
+    // How far the prop reaches sideways from its foot at scale 1 (any part, any turn).
+    float Footprint() const;
+
+    void Check(engine::LoadContext& context) const override;
+
+    static void DeclareFields(engine::FieldSet<PropRecipe>& fields) { fields.Required("parts", &PropRecipe::parts); }
+
+private:
+    mutable std::vector<std::shared_ptr<engine::Mesh>> meshes_;
+};
+
+}  // namespace TolvarGames::GamePlay::Scenery

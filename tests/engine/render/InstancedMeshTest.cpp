@@ -1,0 +1,90 @@
+// An instanced mesh renderer draws all its copies in one call, each in its own colour, and is left
+// out of a view that does not hold the box around its copies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/InstancedMeshRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/EngineFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// Mesa keeps a few allocations until the process ends (see OffscreenSmokeTest).
+struct QuietDriver {
+    QuietDriver() { __lsan_disable(); }
+    ~QuietDriver() { __lsan_enable(); }
+};
+#else
+struct QuietDriver {
+    QuietDriver() {}
+};
+#endif
+
+namespace {
+
+using engine::Vec3;
+
+class InstancedMeshTest : public testsupport::EngineTest {
+protected:
+    // A row of `count` small boxes across the view at `z`, red on the left (-x), blue on the right.
+    static engine::InstancedMeshRenderer* MakeRow(int count, float z) {
+        auto* renderer = engine::SceneObject::Create("Row")->AddComponent<engine::InstancedMeshRenderer>();
+        renderer->SetMesh(engine::Mesh::Box(Vec3(0.4f, 2.0f, 0.4f)));
+        std::vector<engine::InstancedMeshRenderer::Instance> instances;
+        for (int i = 0; i < count; ++i) {
+            const float x = -4.0f + 8.0f * static_cast<float>(i) / static_cast<float>(count - 1);
+            instances.push_back({glm::translate(engine::Mat4(1), Vec3(x, 0, z)),
+                                 x < 0 ? engine::Rgba{1, 0, 0, 1} : engine::Rgba{0, 0, 1, 1}});
+        }
+        renderer->SetInstances(std::move(instances));
+        return renderer;
+    }
+};
+
+TEST_F(InstancedMeshTest, DrawsEveryCopyInOneCallInItsOwnColourAndCullsACopySetOutOfView) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    QuietDriver quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        auto* camera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+        camera->clearColour = engine::Rgba{0, 0, 0, 1};
+        camera->GetTransform()->SetPosition(Vec3(0, 0, -10));
+        auto* sun = engine::SceneObject::Create("Sun")->AddComponent<engine::Light>();
+        sun->GetTransform()->SetRotation(glm::quat(glm::radians(Vec3(30, 0, 0))));
+        MakeRow(40, 0);
+        MakeRow(25, -30);  // behind the camera
+        desktop.Step(1.0 / 60.0);
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        EXPECT_EQ(renderer.LastStats().instancedDrawCalls, 1);
+        EXPECT_EQ(renderer.LastStats().instances, 40);
+        // The middle row of the picture: the red boxes on one side, the blue ones on the other.
+        int redLeft = 0, redRight = 0, blueLeft = 0, blueRight = 0;
+        for (int x = 0; x < 540; x += 3) {
+            const uint32_t pixel = renderer.ReadPixel(x, 480);
+            const int r = static_cast<int>(pixel >> 24), b = static_cast<int>(pixel >> 8 & 255);
+            if (r > 40 && b < 10) ++(x < 270 ? redLeft : redRight);
+            if (b > 40 && r < 10) ++(x < 270 ? blueLeft : blueRight);
+        }
+        EXPECT_GT(redLeft + redRight, 5);
+        EXPECT_GT(blueLeft + blueRight, 5);
+        // The box on the middle of the row may show on both sides of the picture's middle.
+        EXPECT_GT(redLeft, 5 * redRight);
+        EXPECT_GT(blueRight, 5 * blueLeft);
+        desktop.End();
+    }
+}
+
+}  // namespace
