@@ -45,7 +45,8 @@ bool CrossesDownTheMiddle(const BaseRoadMovementController& controller) {
 }
 }  // namespace
 
-AutoplayPlayer::AutoplayPlayer(engine::Engine& engine, AutoplayMode mode) : engine_(engine), mode_(mode) {
+AutoplayPlayer::AutoplayPlayer(engine::Engine& engine, AutoplayMode mode, int skip)
+    : engine_(engine), mode_(mode), skip_(mode == AutoplayMode::Skip ? skip : 0) {
     FindObstacles();
     EventManager::RegisterHandler(this, &AutoplayPlayer::OnPlayerReady);
     EventManager::RegisterHandler(this, &AutoplayPlayer::OnLevelUnloaded);
@@ -77,6 +78,10 @@ void AutoplayPlayer::OnLevelLoaded(const TolvarGames::Events::LevelLoadedEvent&)
     // The obstacles are the new level's.
     obstacles_.clear();
     FindObstacles();
+    nextIndex_.reset();
+    skippingFor_.reset();
+    skippedHere_ = skippedTotal_ = 0;
+    letGo_.clear();
 }
 
 template <class Controller>
@@ -98,17 +103,37 @@ void AutoplayPlayer::FindObstacles() {
         obstacles_.push_back({lava->GetTransform(), NextObstacle::Lava});
 }
 
-NextObstacle AutoplayPlayer::NextAhead(const engine::Transform& roadFrame, const engine::Vec3& base) const {
-    NextObstacle next = NextObstacle::None;
+std::optional<size_t> AutoplayPlayer::NextAhead(const engine::Transform& roadFrame, const engine::Vec3& base) const {
+    std::optional<size_t> next;
     float nearest = 0;
-    for (const Obstacle& obstacle : obstacles_) {
+    for (size_t i = 0; i < obstacles_.size(); ++i) {
+        const Obstacle& obstacle = obstacles_[i];
         if (!obstacle.where) continue;
         const float ahead = roadFrame.InverseTransformPoint(obstacle.where->Position()).z - base.z;
-        if (ahead < -kObstacleBehind || (next != NextObstacle::None && ahead >= nearest)) continue;
-        next = obstacle.kind;
+        if (ahead < -kObstacleBehind || (next && ahead >= nearest)) continue;
+        next = i;
         nearest = ahead;
     }
     return next;
+}
+
+std::optional<size_t> AutoplayPlayer::ChooseItem() {
+    auto rank = [this](BodyPart part) { return AutoplayTarget::Rank(part, next_, tally_.Taken(part)); };
+    if (skippingFor_ != nextIndex_) {  // a new obstacle ahead: its own count of items let go
+        skippingFor_ = nextIndex_;
+        skippedHere_ = 0;
+    }
+    for (;;) {
+        const std::optional<size_t> choice = AutoplayTarget::Choose(ahead_, rank);
+        if (!choice || skippedHere_ >= skip_ || rank(ahead_[*choice].part) < AutoplayTarget::kNeeded) return choice;
+        // Let this one go: it drops out of the choice now and for the rest of the level.
+        letGo_[tallyIndex_[*choice]] = true;
+        ++skippedHere_;
+        ++skippedTotal_;
+        ahead_.erase(ahead_.begin() + static_cast<std::ptrdiff_t>(*choice));
+        offsets_.erase(offsets_.begin() + static_cast<std::ptrdiff_t>(*choice));
+        tallyIndex_.erase(tallyIndex_.begin() + static_cast<std::ptrdiff_t>(*choice));
+    }
 }
 
 PlayerRoadFollower* AutoplayPlayer::Player() {
@@ -179,22 +204,24 @@ std::optional<float> AutoplayPlayer::SteeringMove() {
     const engine::Vec3 base = frame.InverseTransformPoint(player->BaseCharacter()->Position());
     targetOffset_ = 0.0f;  // the middle, unless an item is wanted
 
-    if (mode_ == AutoplayMode::Play && !CrossesDownTheMiddle(*controller)) {
-        next_ = NextAhead(frame, base);
+    if (mode_ != AutoplayMode::Neglect && !CrossesDownTheMiddle(*controller)) {
+        nextIndex_ = NextAhead(frame, base);
+        next_ = nextIndex_ ? obstacles_[*nextIndex_].kind : NextObstacle::None;
         // Members, so that a steady frame allocates nothing.
-        std::vector<CollectableAhead>& ahead = ahead_;
-        std::vector<float>& offsets = offsets_;
-        ahead.clear();
-        offsets.clear();
-        for (const CollectableTally::Item& item : tally_.Items()) {
-            if (!CollectableTally::Available(item)) continue;
-            const engine::Vec3 local = frame.InverseTransformPoint(item.collectable->GetTransform()->Position());
-            ahead.push_back({item.part, local.z - base.z, local.x - base.x});
-            offsets.push_back(local.x);
+        ahead_.clear();
+        offsets_.clear();
+        tallyIndex_.clear();
+        const std::vector<CollectableTally::Item>& items = tally_.Items();
+        letGo_.resize(items.size(), false);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!CollectableTally::Available(items[i]) || letGo_[i]) continue;
+            const engine::Vec3 local = frame.InverseTransformPoint(items[i].collectable->GetTransform()->Position());
+            ahead_.push_back({items[i].part, local.z - base.z, local.x - base.x});
+            offsets_.push_back(local.x);
+            tallyIndex_.push_back(i);
         }
-        const std::optional<size_t> choice = AutoplayTarget::Choose(
-            ahead, [this](BodyPart part) { return AutoplayTarget::Rank(part, next_, tally_.Taken(part)); });
-        if (choice) targetOffset_ = offsets[*choice];
+        const std::optional<size_t> choice = ChooseItem();
+        if (choice) targetOffset_ = offsets_[*choice];
     }
 
     const float remaining = *targetOffset_ - base.x;

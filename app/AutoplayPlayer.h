@@ -9,7 +9,10 @@
 //
 // It heads for the items the next obstacle ahead will spend (arms before bars, legs before stairs,
 // the core before a head obstacle) and crosses bars and stairs down their middle. Told to neglect
-// the body, it steers straight down the middle of every road part and reaches for nothing.
+// the body, it steers straight down the middle of every road part and reaches for nothing. Told to
+// skip K, it plays as usual but lets the first K items each obstacle needs go by (as a player who
+// misses them would), heading for the next best instead: the most it can skip and still win is the
+// level's margin.
 //
 // It decides at the end of each frame (after that frame's physics), so the next frame dispatches
 // the freshest move. Its pointer id differs from the mouse's, so a user may touch as well.
@@ -26,7 +29,7 @@
 
 namespace puffrun {
 
-enum class AutoplayMode { Play, Neglect };
+enum class AutoplayMode { Play, Neglect, Skip };
 
 class AutoplayPlayer {
 public:
@@ -40,8 +43,9 @@ public:
     // Share of the screen width kept free at each side before the finger is pressed anew.
     static constexpr float kEdgeMargin = 0.1f;
 
-    // Tracks the level's collectables as they are now and starts listening for the player.
-    explicit AutoplayPlayer(engine::Engine& engine, AutoplayMode mode = AutoplayMode::Play);
+    // Tracks the level's collectables as they are now and starts listening for the player. `skip`:
+    // in the Skip mode, how many of the items each obstacle needs are let go before it.
+    explicit AutoplayPlayer(engine::Engine& engine, AutoplayMode mode = AutoplayMode::Play, int skip = 0);
     ~AutoplayPlayer();
     AutoplayPlayer(const AutoplayPlayer&) = delete;
     AutoplayPlayer& operator=(const AutoplayPlayer&) = delete;
@@ -56,6 +60,8 @@ public:
     const CollectableTally& Tally() const { return tally_; }
     // The obstacle it last prepared for (None before the run, past the last one, and in neglect).
     NextObstacle Next() const { return next_; }
+    // Items let go so far in the Skip mode, over the level.
+    int Skipped() const { return skippedTotal_; }
     const AutoplayScreens& Screens() const { return screens_; }
 
     void OnPlayerReady(const TolvarGames::Events::PlayerReadyEvent& obj);
@@ -73,7 +79,11 @@ private:
     void FindObstacles();
     template <class Controller>
     void AddSections(NextObstacle kind);
-    NextObstacle NextAhead(const engine::Transform& roadFrame, const engine::Vec3& base) const;
+    // The nearest obstacle ahead: its index in obstacles_, empty past the last one.
+    std::optional<size_t> NextAhead(const engine::Transform& roadFrame, const engine::Vec3& base) const;
+    // The item to head for among ahead_ (an index into it), letting needed ones go while the skip
+    // allows.
+    std::optional<size_t> ChooseItem();
     // The sideways move (world units) the finger asks for this frame; empty while nobody steers.
     std::optional<float> SteeringMove();
     void Queue(engine::PointerEvent::Kind kind, engine::Vec2 position);
@@ -81,9 +91,15 @@ private:
 
     engine::Engine& engine_;
     AutoplayMode mode_;
+    int skip_ = 0;
     int hook_ = 0;
     std::vector<Obstacle> obstacles_;
     NextObstacle next_ = NextObstacle::None;
+    std::optional<size_t> nextIndex_;     // which obstacle next_ is
+    std::optional<size_t> skippingFor_;  // the obstacle the skipped count below belongs to
+    int skippedHere_ = 0;
+    int skippedTotal_ = 0;
+    std::vector<bool> letGo_;  // per tally item: skipped, never to be headed for again
     float inputFactor_ = 0;  // world units per pixel of the controller steered last
     CollectableTally tally_;
     AutoplayScreens screens_{engine_};
@@ -96,6 +112,7 @@ private:
     // The items ahead and their offsets, kept between frames so that steering allocates nothing.
     std::vector<CollectableAhead> ahead_;
     std::vector<float> offsets_;
+    std::vector<size_t> tallyIndex_;
 };
 
 }  // namespace puffrun

@@ -35,6 +35,8 @@ public:
     // for bars, legs for stairs, the core for a head obstacle), then `All` before any obstacle, then
     // parts not taken yet.
     static int Rank(BodyPart part, NextObstacle next, bool taken);
+    // A rank this high is an item the next obstacle needs: a part it spends, or All before it.
+    static constexpr int kNeeded = 2;
     // The nearest in reach of the items whose part ranks highest (`rank`: higher is wanted more);
     // empty when none is in reach.
     static std::optional<size_t> Choose(const std::vector<CollectableAhead>& items,

@@ -63,8 +63,10 @@ float TurnDegrees(const engine::Quat& a, const engine::Quat& b) {
     return 2.0f * std::acos(dot) * 57.29578f;
 }
 
-// Every .json file under the root except the project settings, as sorted content paths. False,
-// with the reason, when a folder of it cannot be read: what it holds would go unchecked.
+// Every .json file under the root except the project settings and the level generator's own
+// settings and records (generator/: read by `--generate-levels`, not by the game), as sorted
+// content paths. False, with the reason, when a folder of it cannot be read: what it holds would go
+// unchecked.
 bool ListContentFiles(const fs::path& root, std::vector<std::string>& files, std::string& failure) {
     std::error_code failed;
     fs::recursive_directory_iterator it(root, failed), end;
@@ -72,7 +74,7 @@ bool ListContentFiles(const fs::path& root, std::vector<std::string>& files, std
         std::error_code ignored;
         if (!it->is_regular_file(ignored) || it->path().extension() != ".json") continue;
         const std::string path = it->path().lexically_relative(root).generic_string();
-        if (path != "project.json") files.push_back(path);
+        if (path != "project.json" && !path.starts_with("generator/")) files.push_back(path);
     }
     if (failed) {
         const fs::path at = it == end ? root : it->path();

@@ -94,7 +94,8 @@ RecordedOptions OptionsToRecord(const Options& options) {
     recorded.notch = options.notch;
     recorded.width = options.width;
     recorded.height = options.height;
-    if (options.autoplay) recorded.autoplay = options.neglect ? "neglect" : "play";
+    if (options.autoplay)
+        recorded.autoplay = options.neglect ? "neglect" : options.skip > 0 ? "skip:" + std::to_string(options.skip) : "play";
     return recorded;
 }
 
@@ -257,7 +258,9 @@ int RunGame(const Options& given) {
     PlayerRunRecorder recorder(engine);
     std::unique_ptr<AutoplayPlayer> autoplay;
     if (options.autoplay)
-        autoplay = std::make_unique<AutoplayPlayer>(engine, options.neglect ? AutoplayMode::Neglect : AutoplayMode::Play);
+        autoplay = std::make_unique<AutoplayPlayer>(
+            engine, options.neglect ? AutoplayMode::Neglect : options.skip > 0 ? AutoplayMode::Skip : AutoplayMode::Play,
+            options.skip);
     std::unique_ptr<LevelHotReload> hotReload;
     if (options.dev) hotReload = std::make_unique<LevelHotReload>(engine);
 

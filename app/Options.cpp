@@ -34,6 +34,25 @@ const CLI::Validator FiniteNonNegative(
     },
     "SECONDS");
 
+// "play", "neglect" or "skip:K", K from 0 to 1000.
+std::optional<int> ParseSkip(const std::string& text) {
+    static const std::string prefix = "skip:";
+    if (text.rfind(prefix, 0) != 0) return std::nullopt;
+    int count = 0;
+    const char* begin = text.data() + prefix.size();
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(begin, end, count);
+    if (begin == end || error != std::errc() || stop != end || count < 0 || count > 1000) return std::nullopt;
+    return count;
+}
+
+const CLI::Validator AutoplayKind(
+    [](const std::string& text) {
+        if (text == "play" || text == "neglect" || ParseSkip(text)) return std::string();
+        return "expected play, neglect or skip:K (K a whole number from 0 to 1000), found " + text;
+    },
+    "KIND");
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
@@ -75,8 +94,9 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     auto* autoplayOption =
         app.add_flag("--autoplay{play}", autoplay,
                      "a built-in player steers through the touch input; =neglect: straight down the "
-                     "middle, collecting nothing")
-            ->check(CLI::IsMember({"play", "neglect"}));
+                     "middle, collecting nothing; =skip:K: as play, but it lets the first K items each "
+                     "obstacle needs go by")
+            ->check(AutoplayKind);
     auto* notchOption =
         app.add_option("--notch", notch, "simulate a phone's notch: PIXELS at the top are unsafe")
             ->check(CLI::NonNegativeNumber);
@@ -90,6 +110,17 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
         "--record", record, "write the run's pointer input and frame times to this file at exit, for --replay");
     auto* replayOption =
         app.add_option("--replay", replay, "play a recording made with --record instead of live input");
+    std::string generateLevels, readme;
+    auto* generateOption = app.add_option(
+        "--generate-levels", generateLevels,
+        "write the generated levels, their catalogue entries and the catalogue into the content folder DIR "
+        "(from DIR/generator/Levels.json and the measurements in DIR/generator/Measured.json), run nothing");
+    auto* measureOption = app.add_flag(
+        "--measure", o.measure,
+        "with --generate-levels: play every level first (autoplay, neglect, skipping items), add items where a "
+        "level's margin is short, and write the measurements");
+    auto* readmeOption =
+        app.add_option("--readme", readme, "with --generate-levels: write the level table into this file");
     app.add_option("--log-level", logLevel, "info, warning, error or none")
         ->check(CLI::IsMember({"info", "warning", "error", "none"}, CLI::ignore_case));
 
@@ -116,9 +147,16 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     if (*notchOption) o.notch = notch;
     o.autoplay = autoplayOption->count() > 0;
     o.neglect = o.autoplay && autoplay == "neglect";
+    if (o.autoplay) o.skip = ParseSkip(autoplay).value_or(0);
     if (*audioCaptureOption) o.audioCapture = audioCapture;
     if (*recordOption) o.record = record;
     if (*replayOption) o.replay = replay;
+    if (*generateOption) o.generateLevels = generateLevels;
+    if (*readmeOption) o.readme = readme;
+    if (!o.generateLevels && (*measureOption || *readmeOption)) {
+        result.message = std::string(*measureOption ? "--measure" : "--readme") + " needs --generate-levels";
+        return result;
+    }
     // A replay plays the input, level, window and saved data it was recorded with.
     if (o.replay) {
         for (CLI::Option* taken : {autoplayOption, levelOption, levelsOption, sceneOption, notchOption, widthOption,

@@ -15,6 +15,7 @@ struct Options {
     bool validate = false;  // check every content file and run nothing
     bool autoplay = false;  // the built-in player steers through the pointer input
     bool neglect = false;   // --autoplay=neglect: it steers down the middle and collects nothing
+    int skip = 0;           // --autoplay=skip:K: it lets the first K items each obstacle needs go by
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<double> seconds;
@@ -28,6 +29,9 @@ struct Options {
     std::optional<std::string> audioCapture;  // WAV file of the whole run's mix (loopback device)
     std::optional<std::string> record;        // write the run's input and frame times here at the end
     std::optional<std::string> replay;        // play this recording instead of live input
+    std::optional<std::string> generateLevels;  // write the generated levels into this content folder
+    bool measure = false;                       // with generateLevels: play every level first
+    std::optional<std::string> readme;          // with generateLevels: write the level table into this file
     int width = 540;
     int height = 960;
     engine::LogLevel logLevel = engine::LogLevel::Info;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/LevelGenerator.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "puffrun: %s\n", parsed.message.c_str());
         return 2;
     }
+    if (parsed.options.generateLevels) return puffrun::LevelGenerator::Run(parsed.options);
     return puffrun::RunGame(parsed.options);
 }

@@ -191,5 +191,34 @@ TEST_F(AutoplayTest, NeglectSteersDownTheMiddleAndReachesForNothing) {
     EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::RightLeg), 0);
 }
 
+// How many of the items the next obstacle needs are let go, and what is then taken of them.
+struct SkipCase {
+    int skip;
+    int coresTaken;
+    int skipped;
+};
+
+class AutoplaySkipTest : public AutoplayTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(AutoplaySkipTest, LetsTheFirstItemsTheNextObstacleNeedsGoByAndTakesTheRest) {
+    // Two cores before a head beam, one on each side, and between them an arm the beam does not need.
+    Open(TwoPartLevel(Item("FirstCore", "Core", -1.2f, 8) + "," + Item("Arm", "LeftArm", 1.2f, 13) + "," +
+                      Item("SecondCore", "Core", 1.2f, 18) + "," +
+                      R"({"name": "Beam", "template": "obstacles/HeadObstacle.json", "position": [0, 0, 30]})"));
+    AutoplayPlayer autoplay(*engine, puffrun::AutoplayMode::Skip, GetParam().skip);
+    RunTo(autoplay, 24);
+    EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::Core), GetParam().coresTaken);
+    EXPECT_EQ(autoplay.Skipped(), GetParam().skipped);
+    // The arm is not needed, so never let go: it is taken on the way whatever the skip.
+    EXPECT_EQ(autoplay.Tally().TakenCount(BodyPart::LeftArm), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AutoplaySkipTest,
+                         ::testing::Values(SkipCase{0, 2, 0}, SkipCase{1, 1, 1}, SkipCase{2, 0, 2},
+                                           SkipCase{5, 0, 2}),
+                         [](const ::testing::TestParamInfo<SkipCase>& info) {
+                             return "Skip" + std::to_string(info.param.skip);
+                         });
+
 }  // namespace
 }  // namespace apptest

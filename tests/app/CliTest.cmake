@@ -26,7 +26,8 @@ if(NOT frames EQUAL 60)
 endif()
 
 # Bad options: exit 2 and one line on stderr.
-foreach(bad "--frames;abc" "--no-such-option" "--log-level;loud" "--seconds;-1" "--autoplay=sloppy")
+foreach(bad "--frames;abc" "--no-such-option" "--log-level;loud" "--seconds;-1" "--autoplay=sloppy" "--autoplay=skip:"
+    "--autoplay=skip:-1" "--measure")
   run_puffrun(2 --headless ${bad})
   string(STRIP "${last_err}" stripped)
   string(FIND "${stripped}" "\n" newline)
