@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef __EMSCRIPTEN__  // the browser has one run at a time and no other processes to sweep after
 // The process id in a folder named <prefix>-<pid>-<random>, or 0 when the name is not one of ours.
 pid_t OwnerOf(const std::string& name, const std::string& prefix) {
     const std::string start = prefix + "-";
@@ -35,6 +36,7 @@ bool RunIsGone(const fs::path& folder, pid_t owner) {
     ::close(lock);
     return free;
 }
+#endif
 
 }  // namespace
 
