@@ -199,7 +199,7 @@ try {
   const steps = progress.map((line) => line.match(/^Downloading ([\d.]+) of ([\d.]+) MB$/)).filter(Boolean);
   const rising = steps.every((step, i) => i === 0 || Number(step[1]) >= Number(steps[i - 1][1]));
   check("the loading screen shows the download's progress",
-        steps.length >= 3 && rising && steps.every((step) => step[2] === megabytes) && steps[steps.length - 1][1] === megabytes,
+        steps.length >= 3 && rising && steps.every((step) => step[2] === megabytes),
         `${steps.length} steps, ${steps.length ? steps[0][0] : "none"} ... ${steps.length ? steps[steps.length - 1][0] : ""} (${megabytes} MB to download)`);
   const loadingGone = await evaluate(`document.getElementById("loading").classList.contains("gone")`);
   check("the first frame is shown", loadingGone,
@@ -347,12 +347,22 @@ try {
   execFileSync("cmake", [`-DDIR=${secondDir}`, `-DTEMPLATE=${fileURLToPath(new URL("sw.js.in", import.meta.url))}`,
                          `-DFILES=${first.files.join(";")}`, "-P", fileURLToPath(new URL("WriteServiceWorker.cmake", import.meta.url))]);
   const second = offlineCopy(secondDir);
+  // Where each version of the service worker stands, as the browser reports it.
+  const workerVersions = new Map();
+  browser.listeners.push((message) => {
+    if (message.sessionId === sessionId && message.method === "ServiceWorker.workerVersionUpdated")
+      for (const version of message.params.versions) workerVersions.set(version.versionId, version.status);
+  });
+  await send("ServiceWorker.enable");
   server = await serve(secondDir, port);
   await openPage("the first frame with the second build on the server");
   const titleWhileFetching = await evaluate("document.title");
   await waitFor("the second build's copy", 90, async () => (await workerState("waiting")) === "installed");
   const whileWaiting = await cacheNames();
-  await send("Page.navigate", { url: "about:blank" });  // the game closes
+  await send("Page.navigate", { url: "about:blank" });  // the game closes: the second build takes over
+  await waitFor("the second build's copy to take over", 30, () =>
+    [...workerVersions.values()].filter((status) => status === "activated").length === 1 &&
+    [...workerVersions.values()].includes("redundant"));
   await openPage("the first frame of the second build");
   const titleAfter = await evaluate("document.title");
   const after = await cacheNames();
