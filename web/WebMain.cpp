@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/host/WebHost.h"
 #include "engine/physics/PhysicsSettings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/levels/LevelSystem.h"
 #include "gameplay/road/PlayerRoadFollower.h"
 #include "flow/states/GameStateSystem.h"
@@ -39,6 +41,16 @@ WebGame* game = nullptr;
 void ShowProblem(const std::string& text) {
     std::fprintf(stderr, "puffrun: %s\n", text.c_str());
     EM_ASM({ if (Module.showProblem) Module.showProblem(UTF8ToString($0)); }, text.c_str());
+}
+
+std::string CurrentStateName() {
+    auto* states = TolvarGames::Core::Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>();
+    if (!states || states->GameStateHistory().empty()) return "";
+    return TolvarGames::Utilities::StringExtentions::GetLastType(states->GameStateHistory().back());
+}
+
+bool LevelRunning() {
+    return CurrentStateName() == "GamePlayingState";
 }
 
 bool StartGame() {
@@ -68,6 +80,9 @@ bool StartGame() {
         ShowProblem(std::string("bad content: ") + contentError.what());
         return false;
     }
+    // The screen stays on while a level is played, and may dim on the menus, the pause and the
+    // result screens.
+    engine.AddFrameHook(engine::FramePhase::Render, [] { game->host->KeepScreenOn(LevelRunning()); });
     game->host->Start();
     return true;
 }
@@ -96,9 +111,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* PuffRunGameState() {
     static std::string text;
     nlohmann::json state = {
         {"state", nullptr}, {"level", nullptr}, {"cover", "gone"}, {"hand", false}, {"runner", nullptr}};
-    if (auto* states = Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>())
-        if (!states->GameStateHistory().empty())
-            state["state"] = TolvarGames::Utilities::StringExtentions::GetLastType(states->GameStateHistory().back());
+    if (const std::string current = CurrentStateName(); !current.empty()) state["state"] = current;
     if (auto* levels = Tolvar::FindSystem<TolvarGames::Levels::LevelSystem>())
         state["level"] = levels->CurrentLevelNumber();
     // Where the physical runner is, so that a test sees it move and not only the state change.
@@ -122,6 +135,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* PuffRunGameState() {
         }
     }
     text = state.dump();
+    return text.c_str();
+}
+
+// Also for the page's checks: where the active UI object of that name lies on the screen, as JSON
+// {"left", "top", "right", "bottom"} in drawing-buffer pixels from the top-left, or null.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* PuffRunUiRect(const char* name) {
+    static std::string text;
+    nlohmann::json rect = nullptr;
+    const int height = game ? game->engine->GetApplication().ScreenHeight() : 0;
+    for (engine::RectTransform* transform : engine::FindObjectsOfType<engine::RectTransform>()) {
+        if (transform->GetSceneObject()->Name() != name) continue;
+        engine::Vec3 corners[4];  // bottom-left, top-left, top-right, bottom-right
+        transform->GetWorldCorners(corners);
+        if (auto* canvas = transform->GetComponentInParent<engine::Canvas>())
+            for (engine::Vec3& corner : corners) corner = canvas->WorldToScreenPoint(corner);
+        rect = {{"left", corners[0].x}, {"top", height - corners[1].y}, {"right", corners[2].x},
+                {"bottom", height - corners[0].y}};
+        break;
+    }
+    text = rect.dump();
     return text.c_str();
 }
 

@@ -7,6 +7,7 @@ import { extname, join, normalize, resolve } from "node:path";
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".png": "image/png", ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 export function serve(dir, port = 0, host = "127.0.0.1") {
@@ -17,8 +18,9 @@ export function serve(dir, port = 0, host = "127.0.0.1") {
     if (!file.startsWith(root)) { response.writeHead(403).end(); return; }
     try {
       const body = await readFile(file);
+      // The length lets the page show how much of a download has arrived.
       response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream",
-                                "Cache-Control": "no-cache" });
+                                "Content-Length": body.length, "Cache-Control": "no-cache" });
       response.end(body);
     } catch {
       response.writeHead(404).end("not found");

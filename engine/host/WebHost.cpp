@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -12,8 +13,87 @@
 #include "engine/haptics/RumbleHapticsBackend.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/SafeArea.h"
 
 namespace engine {
+
+// On the first touch (a touch, not a mouse click: desktop players keep their window), the page asks
+// for fullscreen and then for a portrait lock. Browsers that refuse either, or have neither, keep
+// the page as it is, quietly.
+EM_JS(void, AskForFullscreenOnFirstTouch, (const char* selector), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas) return;
+    var lockPortrait = function() {
+        try {
+            if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function() {});
+        } catch (refused) {
+        }
+    };
+    var onFirstTouch = function() {
+        canvas.removeEventListener("touchend", onFirstTouch);
+        var root = document.documentElement;
+        var request = root.requestFullscreen || root.webkitRequestFullscreen;
+        var already = document.fullscreenElement || document.webkitFullscreenElement ||
+                      matchMedia("(display-mode: fullscreen)").matches;
+        if (!request || already) {
+            lockPortrait();
+            return;
+        }
+        try {
+            var asked = request.call(root, {navigationUI: "hide"});
+            if (asked && asked.then) asked.then(lockPortrait, function() {});
+        } catch (refused) {
+        }
+    };
+    canvas.addEventListener("touchend", onFirstTouch);
+});
+
+// Module.screenWakeLock holds the browser's Screen Wake Lock while it is wanted and the page is
+// visible. The browser lets go of it when the page turns hidden; it is asked for again when the
+// page comes back. A refusal (no support, no permission) leaves the screen to dim as usual.
+EM_JS(void, InstallScreenWakeLock, (), {
+    var lock = {wanted: false, sentinel: null, asking: false};
+    lock.update = function() {
+        var want = lock.wanted && document.visibilityState === "visible";
+        if (want && !lock.sentinel && !lock.asking && navigator.wakeLock) {
+            lock.asking = true;
+            navigator.wakeLock.request("screen").then(function(sentinel) {
+                lock.asking = false;
+                lock.sentinel = sentinel;
+                sentinel.addEventListener("release", function() {
+                    if (lock.sentinel === sentinel) lock.sentinel = null;
+                });
+                lock.update();  // no longer wanted meanwhile: let go at once
+            }, function(refused) {
+                lock.asking = false;
+                console.log("The screen may dim during play: " + refused.message);
+            });
+        } else if (!want && lock.sentinel) {
+            var sentinel = lock.sentinel;
+            lock.sentinel = null;
+            sentinel.release().catch(function() {});
+        }
+    };
+    document.addEventListener("visibilitychange", lock.update);
+    Module.screenWakeLock = lock;
+});
+
+EM_JS(void, SetScreenWakeLockWanted, (int wanted), {
+    if (!Module.screenWakeLock) return;
+    Module.screenWakeLock.wanted = wanted != 0;
+    Module.screenWakeLock.update();
+});
+
+// What the safe area is made from, in CSS pixels: the page's insets (top, right, bottom, left), the
+// canvas's rectangle in the viewport (left, top, width, height) and the viewport's size.
+EM_JS(void, ReadSafeAreaPage, (const char* selector, double* out), {
+    var insets = Module.safeAreaInsets || {};
+    var canvas = document.querySelector(UTF8ToString(selector));
+    var rect = canvas ? canvas.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
+    var values = [insets.top || 0, insets.right || 0, insets.bottom || 0, insets.left || 0, rect.left, rect.top,
+                  rect.width, rect.height, document.documentElement.clientWidth, document.documentElement.clientHeight];
+    HEAPF64.set(values, out >> 3);
+});
 
 struct WebHost::Impl {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -21,6 +101,8 @@ struct WebHost::Impl {
     double cssWidth = 0, cssHeight = 0;
     int bufferWidth = 0, bufferHeight = 0;
     double lastFrameMs = 0;
+    // The safe area last handed to the engine; none while the whole canvas is safe.
+    std::optional<Vec4> safeRect;
 };
 
 namespace {
@@ -110,6 +192,7 @@ bool WebHost::Open(std::string* error) {
     std::string audioError;
     if (!engine_.Service<Audio>().OpenDevice(&audioError)) Log::Warning("No sound: " + audioError);
     UpdateCanvasSize();
+    UpdateSafeArea();
     hook_ = engine_.AddFrameHook(FramePhase::Render, [this] {
         impl_->renderer->Render(impl_->bufferWidth, impl_->bufferHeight);
         ++framesShown_;
@@ -124,6 +207,8 @@ bool WebHost::Open(std::string* error) {
     emscripten_set_mouseup_callback(target, this, EM_FALSE, OnMouse);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(target, this, EM_FALSE, OnContextLost);
+    AskForFullscreenOnFirstTouch(target);
+    InstallScreenWakeLock();
     // Phones whose browser has the Vibration API buzz for the haptic patterns; it knows durations
     // only, so a pattern's strength is left out.
     if (EM_ASM_INT({ return typeof navigator.vibrate === "function" ? 1 : 0; })) {
@@ -158,6 +243,7 @@ void WebHost::Frame() {
 
 void WebHost::Step(double seconds) {
     UpdateCanvasSize();
+    UpdateSafeArea();
     engine_.RunFrame(seconds, seconds);
 }
 
@@ -174,6 +260,43 @@ void WebHost::UpdateCanvasSize() {
     impl_->bufferHeight = height;
     emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
     engine_.GetApplication().SetScreenSize(width, height);
+}
+
+void WebHost::UpdateSafeArea() {
+    double page[10] = {};
+    ReadSafeAreaPage(canvas_.c_str(), page);
+    const Vec4 insets(page[0], page[1], page[2], page[3]);
+    const Vec4 canvas(page[4], page[5], page[6], page[7]);
+    const Vec2 buffer(impl_->bufferWidth, impl_->bufferHeight);
+    const Vec4 safe = SafeRect(insets, canvas, Vec2(page[8], page[9]), buffer);
+    std::optional<Vec4> wanted;
+    if (safe != Vec4(0, 0, buffer.x, buffer.y)) wanted = safe;
+    if (wanted == impl_->safeRect) return;
+    impl_->safeRect = wanted;
+    if (wanted)
+        engine_.Service<SafeArea>().Set(*wanted);
+    else
+        engine_.Service<SafeArea>().Reset();
+}
+
+Vec4 WebHost::SafeRect(Vec4 insets, Vec4 canvas, Vec2 viewport, Vec2 bufferSize) {
+    const float width = canvas.z, height = canvas.w;
+    if (width <= 0 || height <= 0) return Vec4(0, 0, bufferSize.x, bufferSize.y);
+    // How far each inset reaches into the canvas, which need not fill the viewport.
+    const float top = std::clamp(insets.x - canvas.y, 0.0f, height);
+    const float right = std::clamp(canvas.x + width - (viewport.x - insets.y), 0.0f, width);
+    const float bottom = std::clamp(canvas.y + height - (viewport.y - insets.z), 0.0f, height);
+    const float left = std::clamp(insets.w - canvas.x, 0.0f, width);
+    if (left + right >= width || top + bottom >= height) return Vec4(0, 0, bufferSize.x, bufferSize.y);
+    const float sx = bufferSize.x / width, sy = bufferSize.y / height;
+    return Vec4(std::round(left * sx), std::round(bottom * sy), std::round((width - left - right) * sx),
+                std::round((height - top - bottom) * sy));
+}
+
+void WebHost::KeepScreenOn(bool on) {
+    if (on == keepScreenOn_) return;
+    keepScreenOn_ = on;
+    SetScreenWakeLockWanted(on ? 1 : 0);
 }
 
 Vec2 WebHost::CssToPixels(Vec2 point, Vec2 cssSize, Vec2 bufferSize) {

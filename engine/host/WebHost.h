@@ -7,7 +7,11 @@
 // drawing-buffer pixels, y up); further fingers are ignored until the first one lifts. The page
 // turning hidden (the phone switching app, the tab going to the background, the page unloading)
 // sends the pause notification; turning visible clears it. Haptic patterns play through the
-// browser's Vibration API where it has one.
+// browser's Vibration API where it has one. The page's safe-area insets (Module.safeAreaInsets, in
+// CSS pixels from the edges of the viewport, kept by the page) become the engine's safe area, read
+// every frame so that a rotation or a resize moves it. The first touch asks for fullscreen and a
+// portrait lock, where the browser allows them; the Screen Wake Lock keeps the screen on while
+// asked to (KeepScreenOn) and the page is visible.
 #include <memory>
 #include <string>
 
@@ -38,6 +42,13 @@ public:
     bool Paused() const { return paused_; }
     // A point on the canvas in CSS pixels (y down) to drawing-buffer pixels (y up).
     static Vec2 CssToPixels(Vec2 point, Vec2 cssSize, Vec2 bufferSize);
+    // The part of the canvas that the viewport's insets (CSS pixels: top, right, bottom, left) leave
+    // clear, in drawing-buffer pixels (x, y from the bottom-left, width, height). `canvas` is the
+    // canvas's rectangle in the viewport (left, top, width, height in CSS pixels).
+    static Vec4 SafeRect(Vec4 insets, Vec4 canvas, Vec2 viewport, Vec2 bufferSize);
+
+    // Whether the screen should stay on (a level runs); held only while the page is visible too.
+    void KeepScreenOn(bool on);
 
     Renderer* GetRenderer() const;
     uint64_t FramesShown() const { return framesShown_; }
@@ -52,6 +63,7 @@ public:
 
 private:
     void UpdateCanvasSize();
+    void UpdateSafeArea();
     void Frame();
 
     Engine& engine_;
@@ -60,6 +72,7 @@ private:
     std::unique_ptr<Impl> impl_;
     int hook_ = 0;
     bool paused_ = false;
+    bool keepScreenOn_ = false;
     // The finger that steers, while one is down: -1 the mouse, else a touch identifier.
     bool pointerDown_ = false;
     int pointerFinger_ = 0;
