@@ -69,7 +69,7 @@ show_progress() {
       tests)
         if [[ $line =~ ^\ *([0-9]+/[0-9]+)\ +Test\ +#[0-9]+:\ ([^ ]+)\ .*\ Passed ]]; then
           step="[${BASH_REMATCH[1]}] ${BASH_REMATCH[2]}"
-        elif [[ $line =~ ^(Test\ project\ |Total\ Test\ time|[0-9]+%\ tests\ passed)|^$ ]]; then
+        elif [[ $line =~ ^(Test\ project\ |Total\ Test\ time|[0-9]+%\ tests\ passed|\ +Start\ +[0-9]+:\ )|^$ ]]; then
           step=-
         fi ;;
       apt)
