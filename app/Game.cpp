@@ -307,7 +307,7 @@ int RunGame(const Options& given) {
         code = 2;
     }
     if (inputRecorder &&
-        !(CanWriteRunReport(*options.record, &error) && inputRecorder->GetRecording().Save(*options.record, &error))) {
+        !(CanWriteOutputFile(*options.record, &error) && inputRecorder->GetRecording().Save(*options.record, &error))) {
         std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
         code = 2;
     }

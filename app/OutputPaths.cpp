@@ -50,8 +50,8 @@ bool IsInside(const fs::path& file, const fs::path& folder) {
     return true;
 }
 
-// The reason `file` may not be written, or nothing when it may.
-std::optional<std::string> Problem(const std::string& file, const std::vector<fs::path>& dataDirectories) {
+// Why `file` cannot be written as a file of its own, or nothing when it can.
+std::optional<std::string> FileProblem(const std::string& file) {
     if (file.empty()) return "needs a file name";
     const fs::path path(file);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -61,6 +61,13 @@ std::optional<std::string> Problem(const std::string& file, const std::vector<fs
     if (fs::exists(status) && !fs::is_regular_file(status))
         return "'" + file + "' names " + DescribeNonFile(status) + ", not a regular file";
     if (!path.has_filename()) return "'" + file + "' names a folder, not a regular file";
+    return std::nullopt;
+}
+
+// The reason `file` may not be written, or nothing when it may.
+std::optional<std::string> Problem(const std::string& file, const std::vector<fs::path>& dataDirectories) {
+    if (std::optional<std::string> problem = FileProblem(file)) return problem;
+    const fs::path path(file);
     const fs::path resolved = Resolved(path);
     for (const fs::path& data : dataDirectories)
         if (IsInside(resolved, Resolved(data)))
@@ -92,6 +99,12 @@ bool CheckOutputPaths(const Options& options, const std::vector<fs::path>& dataD
         taken.emplace_back(resolved, output.option);
     }
     return true;
+}
+
+bool CanWriteOutputFile(const std::string& file, std::string* error) {
+    const std::optional<std::string> problem = FileProblem(file);
+    if (problem) *error = *problem;
+    return !problem;
 }
 
 }  // namespace puffrun

@@ -18,4 +18,9 @@ namespace puffrun {
 bool CheckOutputPaths(const Options& options, const std::vector<std::filesystem::path>& dataDirectories,
                       std::string* error);
 
+// The check of one output file as it is written (the run may have lasted hours since the check
+// before it): a file name in a folder that exists, naming a regular file or nothing. False, with
+// the reason in *error, otherwise.
+bool CanWriteOutputFile(const std::string& file, std::string* error);
+
 }  // namespace puffrun

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/LevelResults.h"
+#include "app/OutputPaths.h"
 #include "app/PlayerRunRecorder.h"
 #include "economy/currency/CurrencySystem.h"
 #include "economy/currency/WinCurrencyReward.h"
@@ -64,23 +65,6 @@ nlohmann::json PlayerPositions() {
     return positions;
 }
 
-std::string DescribeNonFile(const std::filesystem::file_status& status) {
-    switch (status.type()) {
-        case std::filesystem::file_type::directory:
-            return "a folder";
-        case std::filesystem::file_type::symlink:
-            return "a symbolic link";
-        case std::filesystem::file_type::fifo:
-            return "a named pipe";
-        case std::filesystem::file_type::block:
-        case std::filesystem::file_type::character:
-            return "a device";
-        case std::filesystem::file_type::socket:
-            return "a socket";
-        default:
-            return "something else";
-    }
-}
 }  // namespace
 
 nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats,
@@ -100,25 +84,8 @@ nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& st
     return report;
 }
 
-bool CanWriteRunReport(const std::string& file, std::string* error) {
-    namespace fs = std::filesystem;
-    const fs::path path(file);
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::error_code failed;
-    if (!fs::is_directory(folder, failed)) {
-        *error = "'" + file + "': there is no folder " + folder.string();
-        return false;
-    }
-    const fs::file_status status = fs::symlink_status(path, failed);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        *error = "'" + file + "' names " + DescribeNonFile(status) + ", not a regular file";
-        return false;
-    }
-    return true;
-}
-
 bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::string* error) {
-    return CanWriteRunReport(file, error) && engine::WriteFileAtomically(file, report.dump(2) + "\n", error);
+    return CanWriteOutputFile(file, error) && engine::WriteFileAtomically(file, report.dump(2) + "\n", error);
 }
 
 }  // namespace puffrun

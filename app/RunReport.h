@@ -14,10 +14,9 @@ class PlayerRunRecorder;
 // be null) adds the level results, in order.
 nlohmann::json BuildRunReport(engine::Engine& engine, const engine::RunStats& stats,
                               const PlayerRunRecorder* player = nullptr, const LevelResults* levels = nullptr);
-// The report replaces a regular file or makes a new one in a folder that is there; it never creates
-// folders, nor takes the place of a device, a pipe, a link or a folder the path names. False, with
-// the reason in `error`, for a path it would not write (checked at start-up, and again at the end).
-bool CanWriteRunReport(const std::string& file, std::string* error);
+// The report replaces a regular file or makes a new one in a folder that is there
+// (CanWriteOutputFile); it never creates folders, nor takes the place of a device, a pipe, a link
+// or a folder the path names.
 // False, with the reason in `error`, when the file cannot be written.
 bool WriteRunReport(const std::string& file, const nlohmann::json& report, std::string* error);
 

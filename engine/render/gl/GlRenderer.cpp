@@ -983,27 +983,28 @@ GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
     glGenBuffers(1, &r.uiIbo);
     glBindVertexArray(r.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, r.uiVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, edges)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, outlineColour)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, shadowColour)));
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offsetof(UiVertex, shadowUv)));
+    // The UI vertex's attributes, in the order of the UI shader's locations.
+    struct UiAttribute {
+        GLint size;
+        GLenum type;
+        GLboolean normalised;
+        size_t offset;
+    };
+    const UiAttribute uiAttributes[] = {
+        {3, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position)},
+        {2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv)},
+        {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, colour)},
+        {2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, edges)},
+        {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, outlineColour)},
+        {4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, shadowColour)},
+        {2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, shadowUv)},
+    };
+    for (GLuint location = 0; location < std::size(uiAttributes); ++location) {
+        const UiAttribute& a = uiAttributes[location];
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a.size, a.type, a.normalised, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(a.offset));
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.uiIbo);
 
     glGenVertexArrays(1, &r.lineVao);
