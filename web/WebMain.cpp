@@ -21,6 +21,7 @@
 #include "gameplay/road/PlayerRoadFollower.h"
 #include "flow/states/GameStateSystem.h"
 #include "framework/Tolvar.h"
+#include "gameplay/body/PlayerController.h"
 #include "ui/tutorials/IHandTutorial.h"
 #include "ui/windows/LoadingWindow.h"
 #include "ui/windows/WindowSystem.h"
@@ -136,6 +137,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* PuffRunGameState() {
     }
     text = state.dump();
     return text.c_str();
+}
+
+// Also for the page's checks: ends the level being played as the road does, won (the runner
+// crosses the finish) or failed (it falls into lava), so that a test reaches the result screens
+// without playing the level through. Returns 0, or 1 when there is no runner.
+extern "C" EMSCRIPTEN_KEEPALIVE int PuffRunEndLevel(int won) {
+    auto* player = engine::FindFirstObjectOfType<TolvarGames::GamePlay::Player::PlayerController>();
+    if (!player) return 1;
+    if (won)
+        player->OnGameWon();
+    else
+        player->OnLavaFail();
+    return 0;
 }
 
 // Also for the page's checks: where the active UI object of that name lies on the screen, as JSON

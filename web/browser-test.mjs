@@ -3,10 +3,10 @@
 // gets a message, a failed download offers a retry and the retry shows the download's progress, the
 // first frame comes, the loading cover fades onto level 1 and its hand tutorial, the level title and
 // Settings stay below a phone's notch, one touch drag reaches the game and starts play, its sound
-// and the runner, the screen is kept on during play, the console shows no error, the screenshot
-// shows the game rather than a blank canvas, saved data comes back after a reload, the game starts
-// again with the server gone, and a second build replaces the first at the next start. Prints the
-// figures it measured.
+// and the runner, the screen is kept on during play and may dim on the won and failed screens, the
+// console shows no error, the screenshot shows the game rather than a blank canvas, saved data
+// comes back after a reload, the game starts again with the server gone, and a second build
+// replaces the first at the next start. Prints the figures it measured.
 //   node web/browser-test.mjs [BUILD_DIR] [OUT_DIR]
 import { execFileSync, spawn } from "node:child_process";
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync, mkdirSync } from "node:fs";
@@ -253,18 +253,22 @@ try {
   // A finger drags across the lower half of the canvas.
   const before = await evaluate("Module._PuffRunPointerEvents()");
   const at = (fx, fy) => ({ x: canvas.x + canvas.width * fx, y: canvas.y + canvas.height * fy, id: 1 });
-  await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at(0.5, 0.75)] });
-  for (let step = 1; step <= 12; ++step) {
-    await send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at(0.5 + 0.3 * Math.sin(step / 2), 0.75 - step * 0.01)] });
-    await sleep(30);
-  }
-  await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  const drag = async () => {
+    await send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [at(0.5, 0.75)] });
+    for (let step = 1; step <= 12; ++step) {
+      await send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [at(0.5 + 0.3 * Math.sin(step / 2), 0.75 - step * 0.01)] });
+      await sleep(30);
+    }
+    await send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  };
+  const stateReached = (name, seconds) => waitFor(name, seconds, async () => {
+    const state = await gameState();
+    return state.state === name ? state : null;
+  }).catch(() => null);
+  await drag();
   const taken = (await evaluate("Module._PuffRunPointerEvents()")) - before;
   check("the touch drag reaches the game", taken === 14, `${taken} pointer events (a press, 12 moves, a release)`);
-  const playing = await waitFor("play to start", 10, async () => {
-    const state = await gameState();
-    return state.state === "GamePlayingState" ? state : null;
-  }).catch(() => null);
+  const playing = await stateReached("GamePlayingState", 10);
   check("the touch starts play", playing !== null, playing ? `level ${playing.level}` : "still waiting");
   // That one drag, the player's first gesture, also starts the runner: it is on its way, not standing.
   const startAt = ready.runner;
@@ -327,6 +331,28 @@ try {
   const same = Object.keys(saved).every((name) => reloaded[name] === saved[name]);
   check("the saved data is back after a reload", same && console_.some((line) => line.includes("Loading from local...")) &&
         !console_.some((line) => line.includes("First run...")), Object.keys(reloaded).join(", "));
+
+  // The result screens let the screen dim: a level is played until the wake lock is held, then
+  // ended as the road ends it (the finish crossed, or a fall into lava); the browser's own lock
+  // object must then be released. Each ending on a freshly opened page, its level ready to play.
+  for (const [won, screen] of [[1, "GameWonState"], [0, "GameFailedState"]]) {
+    if (!won) await openPage("the first frame for the next ending");
+    await waitFor("a level ready to play", 60, async () => {
+      const state = await gameState();
+      return state.cover === "gone" && state.state === "GameReadyState";
+    });
+    await drag();
+    const started = await stateReached("GamePlayingState", 10);
+    const held = started && await waitFor("the screen wake lock", 10, async () =>
+      evaluate("(window.puffRunHeldLock = Module.screenWakeLock && Module.screenWakeLock.sentinel) ? true : false"))
+      .catch(() => false);
+    const ended = held && (await evaluate(`Module._PuffRunEndLevel(${won})`)) === 0 && await stateReached(screen, 10);
+    const released = ended && await waitFor("the wake lock's release", 10, () =>
+      evaluate("window.puffRunHeldLock.released && !Module.screenWakeLock.sentinel")).catch(() => false);
+    check(`the screen may dim again on the ${won ? "won" : "failed"} screen`, released,
+          !started ? "play did not start" : !held ? "the lock was not held during play" :
+          !ended ? `the level did not reach ${screen}` : released ? `released in ${screen}` : `still held in ${screen}`);
+  }
 
   // The offline copy: once the service worker holds this build, the game starts with the server gone.
   const first = offlineCopy(buildDir);
