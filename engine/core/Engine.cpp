@@ -67,34 +67,25 @@ void Engine::LoadProjectSettings() {
             context.Fail("unknown setting '" + it.key() + "'");
         }
     }
-    auto read = [&](const char* key, auto& target) {
+    // Read as a field of that kind would be, and checked against `range` in the same words.
+    auto read = [&](const char* key, auto& target, std::optional<NumberRange> range = std::nullopt) {
         auto found = doc.find(key);
         if (found == doc.end()) return false;
         auto scope = context.At(key);
         using V = std::decay_t<decltype(target)>;
         InstanceContext none({});
-        FieldReader<V>::Compile(*found, context)(target, none);
+        auto apply = FieldReader<V>::Compile(*found, context);
+        if (range) range->Check(*found, context, detail::IntegerNumbers<V> ? "an integer" : "a number");
+        apply(target, none);
         return true;
     };
     double step = time_.PhysicsStepSecondsExact();
     // A step shorter than this cannot keep up with any frame rate (and below a float's precision
     // the world would step by zero); a longer one is no simulation at all.
     constexpr double kShortestStep = 1e-4, kLongestStep = 1;
-    if (read("physicsStepSeconds", step)) {
-        if (!(step >= kShortestStep && step <= kLongestStep)) {
-            auto scope = context.At("physicsStepSeconds");
-            context.Fail(Format("expected seconds within {0}..{1}, found {2}", kShortestStep, kLongestStep, step));
-        }
-        time_.SetPhysicsStepSeconds(step);
-    }
+    if (read("physicsStepSeconds", step, Within(kShortestStep, kLongestStep))) time_.SetPhysicsStepSeconds(step);
     int cap = time_.MaxPhysicsStepsPerFrame();
-    if (read("maxPhysicsStepsPerFrame", cap)) {
-        if (cap < 1) {
-            auto scope = context.At("maxPhysicsStepsPerFrame");
-            context.Fail(Format("expected at least 1 step, found {0}", cap));
-        }
-        time_.SetMaxPhysicsStepsPerFrame(cap);
-    }
+    if (read("maxPhysicsStepsPerFrame", cap, AtLeast(1))) time_.SetMaxPhysicsStepsPerFrame(cap);
     std::vector<std::string> scenes;
     if (read("scenes", scenes)) scenes_->SetBuildList(scenes);
     std::vector<std::string> quality = application_.QualityNames();
