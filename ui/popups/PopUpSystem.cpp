@@ -7,17 +7,13 @@
 namespace TolvarGames::Windows::PopUp {
 
 engine::RectTransform* PopUpSystem::safeAreaRectTransform() {
-    auto* windowSystem = Core::Tolvar::GetSystem<WindowSystem>();
-    auto* mainCanvas = windowSystem ? windowSystem->ForceGet<StaticMainCanvas>() : nullptr;
+    auto* mainCanvas = StaticMainCanvas::Main();
     return mainCanvas ? mainCanvas->SafeAreaRectTransform() : nullptr;
 }
 
 std::vector<IPopUp*> PopUpSystem::popUps() const {
-    std::vector<IPopUp*> found;
-    if (auto* windowSystem = Core::Tolvar::FindSystem<WindowSystem>())
-        for (const engine::Ref<IWindow>& window : windowSystem->Windows())
-            if (auto* popUp = dynamic_cast<IPopUp*>(window.Get())) found.push_back(popUp);
-    return found;
+    auto* windowSystem = Core::Tolvar::FindSystem<WindowSystem>();
+    return windowSystem ? windowSystem->WindowsOf<IPopUp>() : std::vector<IPopUp*>();
 }
 
 void PopUpSystem::HideAll(std::optional<float> delay, std::optional<float> duration) {

@@ -68,14 +68,7 @@ private:
 
 template <class T>
 T* PopUpSystem::Create(const std::shared_ptr<engine::Template>& given) {
-    std::shared_ptr<engine::Template> source = given;
-    if (!source) {
-        for (const std::shared_ptr<engine::Template>& prefab : popupPrefabs)
-            if (prefab && rootTypes.Is<T>(*prefab)) {
-                source = prefab;
-                break;
-            }
-    }
+    std::shared_ptr<engine::Template> source = given ? given : rootTypes.FirstOf<T>(popupPrefabs);
     if (!source) {
         engine::Log::Error(
             "Popup prefab can not be found on popupPrefabs List. Please add prefab to list on PopupService!");
