@@ -112,13 +112,8 @@ struct BadFile {
 
 class ContentErrorTest : public ContentTest, public testing::WithParamInterface<BadFile> {
 protected:
-    std::filesystem::path ContentRoot() const override {
-        static const auto root =
-            std::filesystem::temp_directory_path() / ("puffrun-bad-content-" + std::to_string(getpid()));
-        return root;
-    }
+    std::filesystem::path ContentRoot() const override { return content_.Path(); }
     void SetUp() override {
-        std::filesystem::create_directories(ContentRoot() / "templates");
         Write("templates/Good.json", R"({"template": {"name": "Good", "children": [{"name": "Child"}]}})");
         Write("data/Fine.json", R"({"type": "Tests.Settings", "fields": {"count": 1}})");
         Write("data/LoopA.json",
@@ -127,16 +122,10 @@ protected:
               R"({"type": "Tests.Settings", "fields": {"count": 1, "fallback": "data/LoopA.json"}})");
         ContentTest::SetUp();
     }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(
-            std::filesystem::temp_directory_path() / ("puffrun-bad-content-" + std::to_string(getpid())),
-            ignored);
-    }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((ContentRoot() / path).parent_path());
-        std::ofstream(ContentRoot() / path) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { content_.Write(path, text); }
+
+private:
+    testsupport::ScratchFolder content_{"puffrun-bad-content"};
 };
 
 TEST_P(ContentErrorTest, StopsWithAPreciseMessage) {
