@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneOwner.h"
 
 namespace engine {
 
@@ -23,6 +24,19 @@ constexpr int ListIndex(DispatchListId id) {
 }
 }  // namespace
 
+// What the scene manager may do with the engine (SceneOwner), and nothing else of it.
+class Engine::SceneAccess final : public SceneOwner {
+public:
+    explicit SceneAccess(Engine& engine) : engine_(engine) {}
+    ContentDatabase& SceneContent() override { return engine_.Content(); }
+    uint64_t FrameCount() const override { return engine_.time_.FrameCount(); }
+    void ActivateRoot(SceneObject& root) override { engine_.RunActivation(root); }
+    void DestroyNow(SceneObject& object) override { engine_.DestroyObjectNow(object); }
+
+private:
+    Engine& engine_;
+};
+
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (current) throw std::logic_error("an engine is already running in this process");
     current = this;
@@ -31,7 +45,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         config_.dataDirectory.empty() ? ResolveDataDirectory(std::nullopt, "PuffRun") : config_.dataDirectory;
     application_.Configure("PuffRun", dataPath, config_.isEditor);
     content_ = std::make_unique<ContentDatabase>(config_.contentRoot);
-    scenes_ = std::make_unique<SceneManager>(*this);
+    sceneAccess_ = std::make_unique<SceneAccess>(*this);
+    scenes_ = std::make_unique<SceneManager>(*sceneAccess_);
 }
 
 Engine::~Engine() {
