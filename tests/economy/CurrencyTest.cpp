@@ -105,10 +105,7 @@ TEST_F(CurrencyTest, ASavedAmountThatIsNotFiniteReadsAsZeroWithOneWarningAndTheW
         for (double saved : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
             SCOPED_TRACE(std::string(format == SaveFormat::JSON ? "JSON " : "Binary ") +
                          std::to_string(saved));
-            Restart(false);
-            std::filesystem::remove(SaveFile());
-            engine->GetPreferences().DeleteAll();
-            PlaceAppSystem(format);
+            RestartWithoutSavedData(format);
             PlaceTolvar();
             Saves()->Set<double>("Tolvar.Currency.Coin", saved);
             Restart();

@@ -93,10 +93,7 @@ TEST_F(ScoreSystemTest, SavedScoresThatAreNotFiniteReadAsZeroWithOneWarningEachA
         for (double saved : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
             SCOPED_TRACE(std::string(format == SaveFormat::JSON ? "JSON " : "Binary ") +
                          std::to_string(saved));
-            Restart(false);
-            std::filesystem::remove(SaveFile());
-            engine->GetPreferences().DeleteAll();
-            PlaceAppSystem(format);
+            RestartWithoutSavedData(format);
             PlaceTolvar();
             Score()->savedScores = {};
             Score()->savedScores.FinalScore = saved;
