@@ -11,9 +11,13 @@ engine::RectTransform* PopUpSystem::safeAreaRectTransform() {
     return mainCanvas ? mainCanvas->SafeAreaRectTransform() : nullptr;
 }
 
+WindowSystem* PopUpSystem::Windows() {
+    return Core::Tolvar::FindSystem<WindowSystem>();
+}
+
 std::vector<IPopUp*> PopUpSystem::popUps() const {
-    auto* windowSystem = Core::Tolvar::FindSystem<WindowSystem>();
-    return windowSystem ? windowSystem->WindowsOf<IPopUp>() : std::vector<IPopUp*>();
+    WindowSystem* windows = Windows();
+    return windows ? windows->WindowsOf<IPopUp>() : std::vector<IPopUp*>();
 }
 
 void PopUpSystem::HideAll(std::optional<float> delay, std::optional<float> duration) {
