@@ -7,6 +7,7 @@
 #include "app/BuildId.h"
 #include "app/ContentHash.h"
 #include "app/ContentValidator.h"
+#include "app/GameHosts.h"
 #include "app/GameTypes.h"
 #include "app/InputRecorder.h"
 #include "app/InputReplay.h"
@@ -18,20 +19,15 @@
 #include "app/PrintableText.h"
 #include "app/RunDataDirectory.h"
 #include "app/RunReport.h"
-#include "engine/audio/AudioCapture.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/DataDirectory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#ifndef __EMSCRIPTEN__
-#include "engine/host/DesktopHost.h"
-#endif
 #include "engine/host/HeadlessHost.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiTypes.h"
 #include "flow/levels/LevelData.h"
 #include "flow/levels/LevelSystem.h"
@@ -123,47 +119,70 @@ void WarnOfDifferences(const std::string& file, const Recording& recording, cons
     std::fprintf(stderr, "puffrun: warning: %s was recorded on %s; it may play out differently\n", file.c_str(),
                  what.c_str());
 }
-}  // namespace
 
-int RunGame(const Options& given) {
-    Options options = given;
-    engine::Log::SetFilter(options.logLevel);
-    RegisterGameTypes();
+// --- Options and replay ---
+
+// A replay plays with the options it was recorded with. False, with the reason on stderr, when the
+// recording cannot be read.
+bool ReadReplay(Options& options, std::optional<Recording>& replay) {
+    if (!options.replay) return true;
     std::string error;
-
-    std::optional<Recording> replay;
-    if (options.replay) {
-        replay = Recording::Load(*options.replay, &error);
-        if (!replay) {
-            std::fprintf(stderr, "puffrun: --replay %s: %s\n", options.replay->c_str(), error.c_str());
-            return 2;
-        }
-        ApplyRecordedOptions(replay->options, options);
+    replay = Recording::Load(*options.replay, &error);
+    if (!replay) {
+        std::fprintf(stderr, "puffrun: --replay %s: %s\n", options.replay->c_str(), error.c_str());
+        return false;
     }
+    ApplyRecordedOptions(replay->options, options);
+    return true;
+}
 
-    engine::EngineConfig config;
+// The level --level names; none, with the reason on stderr, when the value names neither a level
+// file nor (possibly) a catalogue id.
+std::optional<LevelChoice> ChooseValidLevel(const Options& options, const std::filesystem::path& contentRoot) {
+    LevelChoice choice = ChooseLevel(options, contentRoot);
+    if (options.level && !choice.file && !choice.id) {
+        std::fprintf(stderr, "puffrun: %s\n", choice.notAFile.c_str());
+        return std::nullopt;
+    }
+    return choice;
+}
+
+// --- Data and outputs ---
+
+// The engine's settings and the run's saved data, set up from the options (a replay's starting
+// data, a scratch copy, or the player's own). False, with the reason on stderr, when they cannot be.
+bool PrepareRunData(const Options& options, const Recording* replay, RunDataDirectory& data,
+                    engine::EngineConfig& config) {
+    std::string error;
     if (options.contentDir) config.contentRoot = *options.contentDir;
-    RunDataDirectory data;
-    if (!data.Prepare(options, replay ? &*replay : nullptr, &error)) {
+    if (!data.Prepare(options, replay, &error)) {
         std::fprintf(stderr, "puffrun: cannot set up the run's saved data: %s\n", error.c_str());
-        return 2;
+        return false;
     }
     config.dataDirectory = data.Path();
     config.isEditor = options.dev;
-    if (options.validate) {
-        engine::Engine engine(config);
-        return ValidateContent(engine);
-    }
+    return true;
+}
+
+// The data directory exists and every file the run will write can be written, checked before
+// anything plays. False, with the reason on stderr, when one cannot.
+bool CheckOutputs(const Options& options, const RunDataDirectory& data, const engine::EngineConfig& config) {
+    std::string error;
     if (!engine::EnsureDirectory(config.dataDirectory, &error)) {
         std::fprintf(stderr, "puffrun: cannot use the data directory: %s\n", error.c_str());
-        return 2;
+        return false;
     }
-
     if (!CheckOutputPaths(options, {data.Path(), data.PlayerPath()}, &error)) {
         std::fprintf(stderr, "puffrun: %s\n", error.c_str());
-        return 2;
+        return false;
     }
-    // What a recording says it ran on, and what a replay is checked against.
+    return true;
+}
+
+// What a recording says it ran on (build, content, options, starting data), and what a replay is
+// checked against; a replay made elsewhere is warned of.
+Recording StartRecording(const Options& options, const std::optional<Recording>& replay,
+                         const engine::EngineConfig& config) {
     Recording recording;
     if (options.record || replay) recording.contentHash = HashContentFolder(config.contentRoot);
     if (replay) WarnOfDifferences(*options.replay, *replay, recording.contentHash);
@@ -174,57 +193,17 @@ int RunGame(const Options& given) {
             if (auto bytes = engine::ReadWholeFile(config.dataDirectory / name, nullptr, Recording::kMaxDataFileBytes))
                 recording.startingData[name] = std::move(*bytes);
     }
+    return recording;
+}
 
-    const LevelChoice choice = ChooseLevel(options, config.contentRoot);
-    if (options.level && !choice.file && !choice.id) {
-        std::fprintf(stderr, "puffrun: %s\n", choice.notAFile.c_str());
-        return 2;
-    }
+// --- Content start-up ---
 
-    engine::Engine engine(config);
-    // The capture takes the mix before the window could open the speakers.
-    std::unique_ptr<engine::AudioCapture> capture;
-    if (options.audioCapture) {
-        capture = std::make_unique<engine::AudioCapture>(engine);
-        if (!capture->Open(*options.audioCapture, &error)) {
-            std::fprintf(stderr, "puffrun: cannot capture the sound: %s\n", error.c_str());
-            return 2;
-        }
-    }
-#ifdef __EMSCRIPTEN__
-    // Compiled to WebAssembly this runs under node without a window; the browser's page has its own
-    // entry point.
-    if (!options.headless) {
-        std::fprintf(stderr, "puffrun: this build has no window (use --headless)\n");
-        return 2;
-    }
-#else
-    // The window goes first, so that the scene's canvases lay out for its real size.
-    std::unique_ptr<engine::DesktopHost> desktop;
-    if (!options.headless) {
-        desktop = std::make_unique<engine::DesktopHost>(engine);
-        engine::DesktopOptions window;
-        window.width = options.width;
-        window.height = options.height;
-        // The game plays a replay at the recorded screen size; a window of that size shows all of it.
-        if (replay && !replay->frames.empty() && replay->frames.front().screen) {
-            window.width = replay->frames.front().screen->first;
-            window.height = replay->frames.front().screen->second;
-        }
-        if (!desktop->Open(window, &error)) {
-            std::fprintf(stderr, "puffrun: cannot open the window: %s (try --headless)\n", error.c_str());
-            return 2;
-        }
-    }
-#endif
-    // The scene lays out for the screen the recorded run had from its first frame.
-    if (replay && !replay->frames.empty() && replay->frames.front().screen)
-        engine.GetApplication().SetScreenSize(replay->frames.front().screen->first,
-                                              replay->frames.front().screen->second);
-    if (options.notch)
-        engine.Service<engine::SafeArea>().SimulateNotch(static_cast<float>(*options.notch), 0);
-
-    std::vector<std::shared_ptr<engine::Asset>> startUpContent;  // held for the run: read once
+// The project's settings, the initial scene (or --scene), the chosen level and what the first frame
+// and the first level load, all read now: a broken file among them ends the run here (false, the
+// reason on stderr) rather than leaving it waiting for a level that never comes. `startUpContent`
+// holds what was read for the run, so that it is read once.
+bool StartContent(engine::Engine& engine, const Options& options, const LevelChoice& choice,
+                  std::vector<std::shared_ptr<engine::Asset>>& startUpContent) {
     try {
         engine.LoadProjectSettings();
         engine::PhysicsSettings::Load(engine.Content());  // checked now, though the world is made later
@@ -243,79 +222,119 @@ int RunGame(const Options& given) {
         // The initial scene brings the systems up; the scene system's first frame then loads the
         // permanent scenes and, at the end of that frame, the level system's current level.
         engine.Scenes().LoadScene(scene);
-        if (options.level && !ApplyLevelChoice(choice, std::move(levelFile), scene)) return 2;
-        // What the first frame and the first level load, read now: a broken file among it ends the
-        // run here rather than leaving it waiting for a level that never comes.
+        if (options.level && !ApplyLevelChoice(choice, std::move(levelFile), scene)) return false;
         startUpContent = TolvarGames::Scenes::LoadStartUpContent(engine.Content());
     } catch (const engine::ContentError& contentError) {
         std::fprintf(stderr, "puffrun: bad content: %s\n", contentError.what());
-        return 2;
+        return false;
+    }
+    return true;
+}
+
+// --- The run ---
+
+// What joins the frames of the run besides the game: the level results and the player's run for the
+// report, autoplay, hot reload, the replay's input and the input recorder. They follow each level
+// as it is loaded; they go before the engine does.
+class GameSession {
+public:
+    GameSession(engine::Engine& engine, const Options& options, const std::optional<Recording>& replay,
+                Recording recording)
+        : engine_(engine), results_(engine, options.levels), recorder_(engine) {
+        if (options.autoplay)
+            autoplay_ = std::make_unique<AutoplayPlayer>(
+                engine, options.neglect ? AutoplayMode::Neglect : options.skip > 0 ? AutoplayMode::Skip : AutoplayMode::Play,
+                options.skip);
+        if (options.dev) hotReload_ = std::make_unique<LevelHotReload>(engine);
+        if (replay) feed_ = std::make_unique<InputReplay>(engine, *replay);
+        if (options.record) inputRecorder_ = std::make_unique<InputRecorder>(engine, std::move(recording));
     }
 
-    // They join the frame from here on and follow each level as it is loaded; they go before the
-    // engine does.
-    LevelResults results(engine, options.levels);
-    PlayerRunRecorder recorder(engine);
-    std::unique_ptr<AutoplayPlayer> autoplay;
-    if (options.autoplay)
-        autoplay = std::make_unique<AutoplayPlayer>(
-            engine, options.neglect ? AutoplayMode::Neglect : options.skip > 0 ? AutoplayMode::Skip : AutoplayMode::Play,
-            options.skip);
-    std::unique_ptr<LevelHotReload> hotReload;
-    if (options.dev) hotReload = std::make_unique<LevelHotReload>(engine);
-
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    engine::RunLimits limits;
-    if (options.frames) limits.frames = *options.frames;
-    limits.seconds = options.seconds;
-    engine::RunStats stats;
-    std::unique_ptr<InputReplay> feed;
-    if (replay) feed = std::make_unique<InputReplay>(engine, *replay);
-    std::unique_ptr<InputRecorder> inputRecorder;
-    if (options.record) inputRecorder = std::make_unique<InputRecorder>(engine, std::move(recording));
-    std::unique_ptr<engine::HeadlessHost> headless;
-#ifndef __EMSCRIPTEN__
-    if (desktop) {
-        desktop->SetFrameFeed(feed.get());
-        desktop->SetFrameObserver(inputRecorder.get());
-        stats = desktop->Run(limits, &stopRequested);
-    } else
-#endif
-    {
-        headless = std::make_unique<engine::HeadlessHost>(engine);
-        headless->SetFrameFeed(feed.get());
-        headless->SetFrameObserver(inputRecorder.get());
-        stats = headless->Run(limits, &stopRequested);
+    // Frames until the limits the options set, the game's own end or a stop signal.
+    engine::RunStats Run(GameHosts& hosts, const Options& options) {
+        std::signal(SIGINT, RequestStop);
+        std::signal(SIGTERM, RequestStop);
+        engine::RunLimits limits;
+        if (options.frames) limits.frames = *options.frames;
+        limits.seconds = options.seconds;
+        return hosts.Run(limits, &stopRequested, feed_.get(), inputRecorder_.get());
     }
 
-    // The report is taken before shut-down, while the game's state is still there to read.
-    nlohmann::json report = BuildRunReport(engine, stats, recorder.HasPlayer() ? &recorder : nullptr, &results);
+    // The run's report, taken before shut-down, while the game's state is still there to read.
+    nlohmann::json Report(const engine::RunStats& stats) const {
+        return BuildRunReport(engine_, stats, recorder_.HasPlayer() ? &recorder_ : nullptr, &results_);
+    }
+
+    // Writes the input recording, if one was asked for; false, with the reason on stderr, when it
+    // cannot be written.
+    bool SaveRecording(const Options& options) const {
+        std::string error;
+        if (inputRecorder_ &&
+            !(CanWriteOutputFile(*options.record, &error) && inputRecorder_->GetRecording().Save(*options.record, &error))) {
+            std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    engine::Engine& engine_;
+    LevelResults results_;
+    PlayerRunRecorder recorder_;
+    std::unique_ptr<AutoplayPlayer> autoplay_;
+    std::unique_ptr<LevelHotReload> hotReload_;
+    std::unique_ptr<InputReplay> feed_;
+    std::unique_ptr<InputRecorder> inputRecorder_;
+};
+
+// --- The ending ---
+
+// The report, the shut-down and every file the run writes; the exit code: 2 when one of them could
+// not be written (the report's failure ends it at once, as the last).
+int EndRun(const engine::RunStats& stats, const GameSession& session, GameHosts& hosts, const Options& options) {
+    nlohmann::json report = session.Report(stats);
     int code = 0;
-#ifndef __EMSCRIPTEN__
-    if (desktop && options.screenshot && !desktop->SaveScreenshot(*options.screenshot, &error)) {
-        std::fprintf(stderr, "puffrun: cannot save the screenshot: %s\n", error.c_str());
-        code = 2;
-    }
-    if (desktop)
-        desktop->End();
-    else
-#endif
-        headless->End();
-    if (capture && !capture->Close(&error)) {
-        std::fprintf(stderr, "puffrun: cannot write the sound capture: %s\n", error.c_str());
-        code = 2;
-    }
-    if (inputRecorder &&
-        !(CanWriteOutputFile(*options.record, &error) && inputRecorder->GetRecording().Save(*options.record, &error))) {
-        std::fprintf(stderr, "puffrun: cannot write the recording: %s\n", error.c_str());
-        code = 2;
-    }
+    if (!hosts.End(options)) code = 2;
+    if (!session.SaveRecording(options)) code = 2;
+    std::string error;
     if (options.report && !WriteRunReport(*options.report, report, &error)) {
         std::fprintf(stderr, "puffrun: cannot write the report: %s\n", error.c_str());
         return 2;
     }
     return code;
+}
+}  // namespace
+
+int RunGame(const Options& given) {
+    Options options = given;
+    engine::Log::SetFilter(options.logLevel);
+    RegisterGameTypes();
+
+    std::optional<Recording> replay;
+    if (!ReadReplay(options, replay)) return 2;
+
+    engine::EngineConfig config;
+    RunDataDirectory data;
+    if (!PrepareRunData(options, replay ? &*replay : nullptr, data, config)) return 2;
+    if (options.validate) {
+        engine::Engine engine(config);
+        return ValidateContent(engine);
+    }
+    if (!CheckOutputs(options, data, config)) return 2;
+    Recording recording = StartRecording(options, replay, config);
+    const std::optional<LevelChoice> choice = ChooseValidLevel(options, config.contentRoot);
+    if (!choice) return 2;
+
+    engine::Engine engine(config);
+    GameHosts hosts(engine);
+    if (!hosts.Open(options, replay ? &*replay : nullptr)) return 2;
+
+    std::vector<std::shared_ptr<engine::Asset>> startUpContent;  // held for the run: read once
+    if (!StartContent(engine, options, *choice, startUpContent)) return 2;
+
+    GameSession session(engine, options, replay, std::move(recording));
+    const engine::RunStats stats = session.Run(hosts, options);
+    return EndRun(stats, session, hosts, options);
 }
 
 }  // namespace puffrun

@@ -144,15 +144,28 @@ std::shared_ptr<Asset> ContentDatabase::Parse(const std::string& key, const nloh
         const auto& scene = document["scene"];
         if (!scene.is_object()) context.Fail(std::string("expected an object, found ") + JsonKindName(scene));
         for (auto it = scene.begin(); it != scene.end(); ++it)
-            if (it.key() != "objects") {
+            if (it.key() != "objects" && it.key() != "base") {
                 auto inner = context.At(it.key());
-                context.Fail("unknown key '" + it.key() + "' of a scene (expected \"objects\")");
+                context.Fail("unknown key '" + it.key() + "' of a scene (expected \"base\" or \"objects\")");
             }
+        // A scene that builds on another (dev scenes on the initial scene) starts with its objects;
+        // paths in this file name this file's objects only.
+        std::shared_ptr<SceneAsset> base;
+        if (auto found = scene.find("base"); found != scene.end()) {
+            auto inner = context.At("base");
+            if (!found->is_string())
+                context.Fail(std::string("expected the content path of a scene, found ") + JsonKindName(*found));
+            std::shared_ptr<Asset> asset = LoadReferenced(found->get<std::string>(), context);
+            base = std::dynamic_pointer_cast<SceneAsset>(asset);
+            if (!base)
+                context.Fail("\"" + found->get<std::string>() + "\" holds " + DescribeAsset(*asset) +
+                             ", expected a scene");
+        }
         static const nlohmann::json none = nlohmann::json::array();
         auto found = scene.find("objects");
         auto inner = context.At("objects");
-        return std::make_shared<SceneAsset>(
-            Blueprint::Compile(found == scene.end() ? none : *found, false, context));
+        Blueprint own = Blueprint::Compile(found == scene.end() ? none : *found, false, context);
+        return std::make_shared<SceneAsset>(base ? Blueprint::Join(base->GetBlueprint(), own) : std::move(own));
     }
     if (!document.contains("type"))
         context.Fail("expected an object with \"type\", \"template\" or \"scene\"");

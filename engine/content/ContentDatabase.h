@@ -3,6 +3,8 @@
 //   {"type": "Full.Type.Name", "fields": {...}}   a data asset
 //   {"template": {object}}                         a template (one root object)
 //   {"scene": {"objects": [object, ...]}}          a scene
+//   {"scene": {"base": "scenes/Init.json", "objects": [...]}}
+//                                                  a scene of the base scene's objects, then its own
 // Paths are relative to the content root ("levels/Level1.json"); an absolute path is used as is.
 #include <filesystem>
 #include <memory>

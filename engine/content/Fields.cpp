@@ -4,6 +4,18 @@
 
 namespace engine {
 
+void NumberRange::Check(const nlohmann::json& value, LoadContext& context, const char* kind) const {
+    if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            auto scope = context.At(i);
+            Check(value[i], context, kind);
+        }
+        return;
+    }
+    if (value.is_number() && !Accepts(value.get<double>()))
+        context.Fail(std::string("expected ") + kind + " " + Words() + ", found " + value.dump());
+}
+
 Quat FieldReader<Quat>::Read(const nlohmann::json& value, LoadContext& context) {
     if (value.is_array() && value.size() == 3) {
         auto n = detail::ReadNumbers<3>(value, context, Expected());

@@ -366,6 +366,7 @@ struct FieldReader<S, std::enable_if_t<detail::DeclaresFields<S> && !std::is_bas
 // each number of a vector, a range or an array), for values the code cannot work with:
 //   fields.Optional("speed", &Mover::speed, engine::Above(0))
 //   fields.Optional("coneAngle", &Shape::coneAngle, engine::Within(0, 180))
+// Settings read without a FieldSet check their values with Check, in the same words.
 struct NumberRange {
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
@@ -382,6 +383,10 @@ struct NumberRange {
             text << (minIncluded ? "of at least " : "above ") << min;
         return text.str();
     }
+    // Stops the load unless each number of `value` (one read already, so its numbers are numbers)
+    // is accepted; the context stands at the value. `kind` is "an integer" or "a number", as the
+    // value's numbers are.
+    void Check(const nlohmann::json& value, LoadContext& context, const char* kind) const;
 };
 inline NumberRange Above(double min) {
     return {min, std::numeric_limits<double>::infinity(), false};
@@ -452,7 +457,7 @@ public:
             }
             auto scope = context.At(entry.name);
             appliers.push_back(entry.compile(*found, context));
-            if (entry.range) CheckRange(*entry.range, entry.numberKind, *found, context);
+            if (entry.range) entry.range->Check(*found, context, entry.numberKind);
         }
         return [appliers = std::move(appliers)](T& target, InstanceContext& instance) {
             for (const auto& apply : appliers) apply(target, instance);
@@ -468,21 +473,6 @@ private:
         std::optional<NumberRange> range;
         const char* numberKind;
     };
-
-    // The value has been read (so its numbers are numbers); the context stands at it. `kind` is
-    // "an integer" or "a number", as the field's numbers are.
-    static void CheckRange(const NumberRange& range, const char* kind, const nlohmann::json& value,
-                           LoadContext& context) {
-        if (value.is_array()) {
-            for (size_t i = 0; i < value.size(); ++i) {
-                auto scope = context.At(i);
-                CheckRange(range, kind, value[i], context);
-            }
-            return;
-        }
-        if (value.is_number() && !range.Accepts(value.get<double>()))
-            context.Fail(std::string("expected ") + kind + " " + range.Words() + ", found " + value.dump());
-    }
 
     template <class V>
     FieldSet& Add(const char* name, bool required, V T::*member, std::optional<NumberRange> range = {}) {

@@ -281,6 +281,17 @@ Blueprint Blueprint::Compile(const nlohmann::json& roots, bool singleRoot, LoadC
     return blueprint;
 }
 
+Blueprint Blueprint::Join(const Blueprint& first, const Blueprint& then) {
+    Blueprint joined = first;
+    const int offset = static_cast<int>(first.nodes_.size());
+    for (Node node : then.nodes_) {
+        if (node.parent >= 0) node.parent += offset;
+        for (ComponentSpec& component : node.components) component.nodeBase += static_cast<size_t>(offset);
+        joined.nodes_.push_back(std::move(node));
+    }
+    return joined;
+}
+
 size_t Blueprint::RootCount() const {
     return static_cast<size_t>(
         std::count_if(nodes_.begin(), nodes_.end(), [](const Node& n) { return n.parent < 0; }));

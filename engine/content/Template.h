@@ -49,6 +49,10 @@ public:
     // Reads one root object (a template) or an array of roots (a scene).
     static Blueprint Compile(const nlohmann::json& roots, bool singleRoot, LoadContext& context);
 
+    // The roots of `first` and their objects, then those of `then`, each file's references kept to
+    // its own objects.
+    static Blueprint Join(const Blueprint& first, const Blueprint& then);
+
     const std::vector<Node>& Nodes() const { return nodes_; }
     size_t RootCount() const;
 

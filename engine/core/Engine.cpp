@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneOwner.h"
 
 namespace engine {
 
@@ -23,6 +24,19 @@ constexpr int ListIndex(DispatchListId id) {
 }
 }  // namespace
 
+// What the scene manager may do with the engine (SceneOwner), and nothing else of it.
+class Engine::SceneAccess final : public SceneOwner {
+public:
+    explicit SceneAccess(Engine& engine) : engine_(engine) {}
+    ContentDatabase& SceneContent() override { return engine_.Content(); }
+    uint64_t FrameCount() const override { return engine_.time_.FrameCount(); }
+    void ActivateRoot(SceneObject& root) override { engine_.RunActivation(root); }
+    void DestroyNow(SceneObject& object) override { engine_.DestroyObjectNow(object); }
+
+private:
+    Engine& engine_;
+};
+
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     if (current) throw std::logic_error("an engine is already running in this process");
     current = this;
@@ -31,7 +45,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         config_.dataDirectory.empty() ? ResolveDataDirectory(std::nullopt, "PuffRun") : config_.dataDirectory;
     application_.Configure("PuffRun", dataPath, config_.isEditor);
     content_ = std::make_unique<ContentDatabase>(config_.contentRoot);
-    scenes_ = std::make_unique<SceneManager>(*this);
+    sceneAccess_ = std::make_unique<SceneAccess>(*this);
+    scenes_ = std::make_unique<SceneManager>(*sceneAccess_);
 }
 
 Engine::~Engine() {
@@ -67,34 +82,25 @@ void Engine::LoadProjectSettings() {
             context.Fail("unknown setting '" + it.key() + "'");
         }
     }
-    auto read = [&](const char* key, auto& target) {
+    // Read as a field of that kind would be, and checked against `range` in the same words.
+    auto read = [&](const char* key, auto& target, std::optional<NumberRange> range = std::nullopt) {
         auto found = doc.find(key);
         if (found == doc.end()) return false;
         auto scope = context.At(key);
         using V = std::decay_t<decltype(target)>;
         InstanceContext none({});
-        FieldReader<V>::Compile(*found, context)(target, none);
+        auto apply = FieldReader<V>::Compile(*found, context);
+        if (range) range->Check(*found, context, detail::IntegerNumbers<V> ? "an integer" : "a number");
+        apply(target, none);
         return true;
     };
     double step = time_.PhysicsStepSecondsExact();
     // A step shorter than this cannot keep up with any frame rate (and below a float's precision
     // the world would step by zero); a longer one is no simulation at all.
     constexpr double kShortestStep = 1e-4, kLongestStep = 1;
-    if (read("physicsStepSeconds", step)) {
-        if (!(step >= kShortestStep && step <= kLongestStep)) {
-            auto scope = context.At("physicsStepSeconds");
-            context.Fail(Format("expected seconds within {0}..{1}, found {2}", kShortestStep, kLongestStep, step));
-        }
-        time_.SetPhysicsStepSeconds(step);
-    }
+    if (read("physicsStepSeconds", step, Within(kShortestStep, kLongestStep))) time_.SetPhysicsStepSeconds(step);
     int cap = time_.MaxPhysicsStepsPerFrame();
-    if (read("maxPhysicsStepsPerFrame", cap)) {
-        if (cap < 1) {
-            auto scope = context.At("maxPhysicsStepsPerFrame");
-            context.Fail(Format("expected at least 1 step, found {0}", cap));
-        }
-        time_.SetMaxPhysicsStepsPerFrame(cap);
-    }
+    if (read("maxPhysicsStepsPerFrame", cap, AtLeast(1))) time_.SetMaxPhysicsStepsPerFrame(cap);
     std::vector<std::string> scenes;
     if (read("scenes", scenes)) scenes_->SetBuildList(scenes);
     std::vector<std::string> quality = application_.QualityNames();

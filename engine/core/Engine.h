@@ -142,7 +142,6 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    friend class SceneManager;
     friend class Blueprint;
 
     // Component lifecycle, driven by SceneObject.
@@ -171,6 +170,9 @@ private:
     Input input_;
     RoutineRunner routines_;
     std::unique_ptr<ContentDatabase> content_;
+    // The scene manager's narrow view of this engine; it outlives the scene manager.
+    class SceneAccess;
+    std::unique_ptr<SceneAccess> sceneAccess_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Preferences> preferences_;
     DispatchList lists_[static_cast<int>(DispatchListId::Count)];

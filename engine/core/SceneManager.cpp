@@ -5,8 +5,8 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/Template.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneOwner.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ struct SceneManager::Pending {
     std::shared_ptr<SceneAsset> asset;
 };
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(SceneOwner& owner) : owner_(owner) {}
 
 SceneManager::~SceneManager() {
     UnloadAll();
@@ -44,7 +44,7 @@ std::string SceneManager::ResolvePath(std::string_view nameOrPath, int& buildInd
 Scene& SceneManager::LoadScene(std::string_view nameOrPath, LoadSceneMode mode) {
     int buildIndex = -1;
     std::string path = ResolvePath(nameOrPath, buildIndex);
-    auto asset = engine_.Content().Load<SceneAsset>(path);
+    auto asset = owner_.SceneContent().Load<SceneAsset>(path);
     return Instantiate(asset, path, buildIndex, mode);
 }
 
@@ -74,7 +74,7 @@ Scene& SceneManager::Instantiate(const std::shared_ptr<SceneAsset>& asset, const
     // Every flag first, so that a look-up from an early OnCreate finds objects later in the scene.
     for (auto& root : linked) root->RefreshActiveFlags();
     for (auto& root : linked)
-        if (root && root->ActiveInHierarchy()) engine_.RunActivation(*root);
+        if (root && root->ActiveInHierarchy()) owner_.ActivateRoot(*root);
 
     SceneHandle handle = scene.Handle();
     auto listeners = loaded_;
@@ -89,7 +89,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     pending->operation = std::make_shared<AsyncOperation>();
     pending->path = ResolvePath(nameOrPath, pending->buildIndex);
     pending->mode = mode;
-    pending->lastFrame = engine_.GetTime().FrameCount();
+    pending->lastFrame = owner_.FrameCount();
     auto operation = pending->operation;
     pending_.push_back(std::move(pending));
     return operation;
@@ -101,14 +101,14 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const SceneHandle
     pending->kind = Pending::Kind::Unload;
     pending->operation = std::make_shared<AsyncOperation>();
     pending->target = scene;
-    pending->lastFrame = engine_.GetTime().FrameCount();
+    pending->lastFrame = owner_.FrameCount();
     auto operation = pending->operation;
     pending_.push_back(std::move(pending));
     return operation;
 }
 
 void SceneManager::ProcessPending() {
-    const uint64_t frame = engine_.GetTime().FrameCount();
+    const uint64_t frame = owner_.FrameCount();
     // Operations requested by the callbacks below start advancing next frame.
     const size_t count = pending_.size();
     std::vector<std::unique_ptr<Pending>> finished;
@@ -121,7 +121,7 @@ void SceneManager::ProcessPending() {
             work.stage = -1;
         } else if (work.stage == 0) {
             try {
-                work.asset = engine_.Content().Load<SceneAsset>(work.path);
+                work.asset = owner_.SceneContent().Load<SceneAsset>(work.path);
                 work.operation->SetProgress(0.9f);
                 work.stage = 1;
             } catch (const ContentError& error) {
@@ -159,7 +159,7 @@ void SceneManager::UnloadNow(Scene& scene) {
     std::vector<Ref<SceneObject>> roots;
     for (auto& root : scene.roots_) roots.emplace_back(root.get());
     for (auto& root : roots)
-        if (root) engine_.DestroyObjectNow(*root);
+        if (root) owner_.DestroyNow(*root);
     DestroyRemainingRoots(scene);
     SceneHandle handle = scene.Handle();
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
@@ -185,7 +185,7 @@ void SceneManager::DestroyRemainingRoots(Scene& scene) {
                 break;
             }
         if (!left) return;
-        engine_.DestroyObjectNow(*left);
+        owner_.DestroyNow(*left);
     }
     Log::Error("Objects kept arriving in scene '" + scene.Name() + "' while it was unloaded; " +
                std::to_string(scene.roots_.size()) + " root objects are released without their callbacks");
@@ -276,7 +276,7 @@ void SceneManager::UnloadAll() {
             std::vector<Ref<SceneObject>> roots;
             for (auto& root : survivors_->roots_) roots.emplace_back(root.get());
             for (auto& root : roots)
-                if (root) engine_.DestroyObjectNow(*root);
+                if (root) owner_.DestroyNow(*root);
             DestroyRemainingRoots(*survivors_);
             survivors_.reset();
         }

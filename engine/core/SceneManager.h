@@ -17,14 +17,14 @@
 
 namespace engine {
 
-class Engine;
 class SceneAsset;
+class SceneOwner;
 
 enum class LoadSceneMode { Single, Additive };
 
 class SceneManager {
 public:
-    explicit SceneManager(Engine& engine);
+    explicit SceneManager(SceneOwner& owner);
     ~SceneManager();
 
     // Content paths of the scenes in the build list, in order.
@@ -90,7 +90,7 @@ private:
     Scene* FirstLoadedScene() const;
     void SetActive(Scene* scene);
 
-    Engine& engine_;
+    SceneOwner& owner_;
     std::vector<std::string> buildList_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> survivors_;

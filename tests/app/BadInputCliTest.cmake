@@ -63,9 +63,9 @@ run_refused("physics.json: not a content file: ${content}/physics.json is a devi
 file(REMOVE "${content}/physics.json")
 
 project_settings(", \"physicsStepSeconds\": 1e-300")
-run_refused("project.json: /physicsStepSeconds: expected seconds within" --content-dir "${content}")
+run_refused("project.json: /physicsStepSeconds: expected a number from 0.0001 to 1, found 1e-300" --content-dir "${content}")
 project_settings(", \"maxPhysicsStepsPerFrame\": -3")
-run_refused("project.json: /maxPhysicsStepsPerFrame: expected at least 1 step" --content-dir "${content}")
+run_refused("project.json: /maxPhysicsStepsPerFrame: expected an integer of at least 1, found -3" --content-dir "${content}")
 set(layers "")
 foreach(i RANGE 1 40)
   string(APPEND layers ", \"L${i}\"")

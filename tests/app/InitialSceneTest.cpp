@@ -28,11 +28,9 @@ TEST_F(InitialSceneTest, StartUpOpensThePermanentScenesThenTheGameSceneWithTheCu
     engine->Scenes().LoadScene(engine->Scenes().BuildList().front());
     auto* states = Tolvar::FindSystem<TolvarGames::GameStates::GameStateSystem>();
     ASSERT_TRUE(states);
-    int frames = 0;
-    while (!dynamic_cast<TolvarGames::GameStates::GameReadyState*>(states->CurrentGameState()) && frames < 120) {
-        Frame();
-        ++frames;
-    }
+    const int frames = FramesUntil(
+        [&] { return dynamic_cast<TolvarGames::GameStates::GameReadyState*>(states->CurrentGameState()) != nullptr; },
+        120);
     ASSERT_LT(frames, 120) << "the first level never got loaded";
     std::vector<std::string> scenes;
     for (size_t i = 0; i < engine->Scenes().SceneCount(); ++i) scenes.push_back(engine->Scenes().GetSceneAt(i)->Name());

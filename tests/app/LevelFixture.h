@@ -63,7 +63,7 @@ inline std::string Item(const std::string& name, const std::string& part, float 
 class LevelTest : public testsupport::ScratchContentTest {
 protected:
     LevelTest() {
-        std::filesystem::copy(PUFFRUN_CONTENT_DIR, root_, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(PUFFRUN_CONTENT_DIR, ContentRoot(), std::filesystem::copy_options::recursive);
         Write("player/Player.json", kStandInPlayer);
     }
 

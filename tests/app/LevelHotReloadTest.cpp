@@ -58,7 +58,7 @@ protected:
         Touch(path);
     }
     void Touch(const std::string& path) {
-        const fs::path file = root_ / path;
+        const fs::path file = ContentRoot() / path;
         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(++saves_));
     }
 

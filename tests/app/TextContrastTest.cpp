@@ -38,23 +38,13 @@
 #include "flow/levels/LevelSystem.h"
 #include "framework/Tolvar.h"
 #include "gameplay/road/PlayerRoadFollower.h"
+#include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// Mesa's driver keeps a few allocations until the process ends (see the off-screen smoke test).
-struct DriverAllocations {
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-};
-#else
-struct DriverAllocations {
-    DriverAllocations() {}
-};
-#endif
 
 namespace apptest {
 namespace {
+
+using testsupport::DriverAllocations;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMinimumContrast = 4.5;

@@ -18,8 +18,8 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/SettingsEvents.h"
+#include "tests/audio/AudioSystemsFixture.h"
 #include "tests/engine/audio/AudioFixture.h"
-#include "tests/framework/FrameworkFixture.h"
 
 namespace {
 
@@ -53,14 +53,10 @@ std::shared_ptr<Music> MakeMusic(MusicType type, std::string name, bool loop = t
     return music;
 }
 
-class SoundMusicTest : public testsupport::FrameworkTest {
+class SoundMusicTest : public testsupport::AudioSystemsTest {
 protected:
-    void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
-        TolvarGames::AudioSystems::RegisterAudioTypes();
-    }
     void SetUp() override {
-        FrameworkTest::SetUp();
+        AudioSystemsTest::SetUp();
         OpenLoopback();
     }
     void OpenLoopback() {

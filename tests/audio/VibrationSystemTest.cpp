@@ -9,7 +9,7 @@
 #include "engine/haptics/RecordingHapticsBackend.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/SettingsEvents.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/audio/AudioSystemsFixture.h"
 
 using engine::HapticPattern;
 using engine::HapticRequest;
@@ -21,14 +21,10 @@ using TolvarGames::Events::VibrationChangeEvent;
 
 namespace {
 
-class VibrationSystemTest : public testsupport::FrameworkTest {
+class VibrationSystemTest : public testsupport::AudioSystemsTest {
 protected:
-    void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
-        TolvarGames::AudioSystems::RegisterAudioTypes();
-    }
     void SetUp() override {
-        FrameworkTest::SetUp();
+        AudioSystemsTest::SetUp();
         AttachRecorder();
     }
     void AttachRecorder() {

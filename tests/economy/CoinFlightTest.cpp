@@ -20,7 +20,7 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/GameStateEvents.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/economy/EconomyFixture.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -32,21 +32,19 @@ using TolvarGames::Currency::WinCurrencyReward;
 
 namespace {
 
-class CoinFlightTest : public testsupport::FrameworkTest {
+class CoinFlightTest : public testsupport::EconomyTest {
 protected:
     void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
+        EconomyTest::RegisterTypes();
         engine::RegisterUiTypes();
         TolvarGames::Cameras::RegisterCameraTypes();
-        TolvarGames::Economy::RegisterEconomyTypes();
     }
     void SetUp() override {
-        FrameworkTest::SetUp();
+        EconomyTest::SetUp();
         engine->GetApplication().SetScreenSize(540, 960);
         PlaceTolvar();
         Place<TolvarGames::Cameras::CameraSystem>("CameraSystem");
-        coin = std::make_shared<CurrencyData>();
-        coin->key = "Coin";
+        coin = Coin();
         coin->willAbbrivate = false;
         coin->icon = std::make_shared<engine::Sprite>();
 

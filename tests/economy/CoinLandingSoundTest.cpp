@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/engine/audio/AudioFixture.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/economy/EconomyFixture.h"
 
 namespace {
 
@@ -24,23 +24,21 @@ using TolvarGames::AudioSystems::Sounds::SoundSystem;
 using TolvarGames::Currency::CurrencyData;
 using TolvarGames::Currency::CurrencyPanelHandler;
 
-class CoinLandingSoundTest : public testsupport::FrameworkTest {
+class CoinLandingSoundTest : public testsupport::EconomyTest {
 protected:
     void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
+        EconomyTest::RegisterTypes();
         engine::RegisterUiTypes();
-        TolvarGames::Economy::RegisterEconomyTypes();
         TolvarGames::AudioSystems::RegisterAudioTypes();
     }
     void SetUp() override {
-        FrameworkTest::SetUp();
+        EconomyTest::SetUp();
         std::string error;
         ASSERT_TRUE(engine->Service<engine::Audio>().OpenLoopback(audiotest::kRate, &error)) << error;
         engine->GetApplication().SetScreenSize(1080, 1920);
         PlaceTolvar();
         audiotest::PlaceListener();
-        coin = std::make_shared<CurrencyData>();
-        coin->key = "Coin";
+        coin = Coin();
         coin->icon = std::make_shared<engine::Sprite>();
         auto* canvas = SceneObject::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();

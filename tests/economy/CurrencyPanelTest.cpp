@@ -15,7 +15,7 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/events/CurrencyEvents.h"
 #include "framework/events/EventManager.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/economy/EconomyFixture.h"
 #include "util/DoubleExtentions.h"
 
 using engine::SceneObject;
@@ -28,19 +28,17 @@ using TolvarGames::Events::IsCurrencyEnoughEvent;
 
 namespace {
 
-class CurrencyPanelTest : public testsupport::FrameworkTest {
+class CurrencyPanelTest : public testsupport::EconomyTest {
 protected:
     void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
+        EconomyTest::RegisterTypes();
         engine::RegisterUiTypes();
-        TolvarGames::Economy::RegisterEconomyTypes();
     }
     void SetUp() override {
-        FrameworkTest::SetUp();
+        EconomyTest::SetUp();
         engine->GetApplication().SetScreenSize(1080, 1920);
         PlaceTolvar();
-        coin = std::make_shared<CurrencyData>();
-        coin->key = "Coin";
+        coin = Coin();
         coin->icon = std::make_shared<engine::Sprite>();
         coin->icon->shape = engine::SpriteShape::Coin;
         canvas = SceneObject::Create("Canvas");

@@ -11,7 +11,7 @@
 #include "economy/EconomyTypes.h"
 #include "economy/currency/CurrencyData.h"
 #include "economy/currency/CurrencySystem.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/economy/EconomyFixture.h"
 #include "util/DoubleExtentions.h"
 #include "util/ExtentionHelpers.h"
 
@@ -23,18 +23,7 @@ using TolvarGames::Utilities::ExtentionHelpers;
 
 namespace {
 
-class CurrencyTest : public testsupport::FrameworkTest {
-protected:
-    void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
-        TolvarGames::Economy::RegisterEconomyTypes();
-    }
-    static std::shared_ptr<CurrencyData> Coin() {
-        auto coin = std::make_shared<CurrencyData>();
-        coin->key = "Coin";
-        return coin;
-    }
-};
+class CurrencyTest : public testsupport::EconomyTest {};
 
 TEST_F(CurrencyTest, AFreshInstallReadsZeroAndAmountsNeverGoBelowZero) {
     auto coin = Coin();
@@ -116,10 +105,7 @@ TEST_F(CurrencyTest, ASavedAmountThatIsNotFiniteReadsAsZeroWithOneWarningAndTheW
         for (double saved : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
             SCOPED_TRACE(std::string(format == SaveFormat::JSON ? "JSON " : "Binary ") +
                          std::to_string(saved));
-            Restart(false);
-            std::filesystem::remove(SaveFile());
-            engine->GetPreferences().DeleteAll();
-            PlaceAppSystem(format);
+            RestartWithoutSavedData(format);
             PlaceTolvar();
             Saves()->Set<double>("Tolvar.Currency.Coin", saved);
             Restart();

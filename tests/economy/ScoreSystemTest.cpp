@@ -10,7 +10,7 @@
 #include "economy/score/ScoreSystem.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/ScoreEvents.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/economy/EconomyFixture.h"
 
 using TolvarGames::Core::Tolvar;
 using TolvarGames::Events::EventManager;
@@ -22,14 +22,10 @@ using TolvarGames::Score::ScoreSystem;
 
 namespace {
 
-class ScoreSystemTest : public testsupport::FrameworkTest {
+class ScoreSystemTest : public testsupport::EconomyTest {
 protected:
-    void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
-        TolvarGames::Economy::RegisterEconomyTypes();
-    }
     void SetUp() override {
-        FrameworkTest::SetUp();
+        EconomyTest::SetUp();
         Listen();
     }
     // Handler lists are class-level state, so a restart clears them.
@@ -97,10 +93,7 @@ TEST_F(ScoreSystemTest, SavedScoresThatAreNotFiniteReadAsZeroWithOneWarningEachA
         for (double saved : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
             SCOPED_TRACE(std::string(format == SaveFormat::JSON ? "JSON " : "Binary ") +
                          std::to_string(saved));
-            Restart(false);
-            std::filesystem::remove(SaveFile());
-            engine->GetPreferences().DeleteAll();
-            PlaceAppSystem(format);
+            RestartWithoutSavedData(format);
             PlaceTolvar();
             Score()->savedScores = {};
             Score()->savedScores.FinalScore = saved;

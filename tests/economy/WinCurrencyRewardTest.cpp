@@ -10,7 +10,7 @@
 #include "economy/currency/WinCurrencyReward.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/GameStateEvents.h"
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/economy/EconomyFixture.h"
 
 using engine::SceneObject;
 using TolvarGames::Currency::CurrencyData;
@@ -21,17 +21,12 @@ using TolvarGames::Events::GameWonEvent;
 
 namespace {
 
-class WinCurrencyRewardTest : public testsupport::FrameworkTest {
+class WinCurrencyRewardTest : public testsupport::EconomyTest {
 protected:
-    void RegisterTypes() override {
-        FrameworkTest::RegisterTypes();
-        TolvarGames::Economy::RegisterEconomyTypes();
-    }
     void SetUp() override {
-        FrameworkTest::SetUp();
+        EconomyTest::SetUp();
         PlaceTolvar();
-        coin = std::make_shared<CurrencyData>();
-        coin->key = "Coin";
+        coin = Coin();
         reward = Place<WinCurrencyReward>("Reward", [&](WinCurrencyReward& r) { r.currencyData = coin; });
     }
     // A level on the field whose template pays `amount`.

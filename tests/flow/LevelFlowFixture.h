@@ -88,10 +88,7 @@ protected:
     // Asset that nothing holds: the memory clean-up drops it from the cache.
     static constexpr const char* kSpareAsset = "data/Spare.json";
 
-    LevelFlowTest()
-        : root_(std::filesystem::temp_directory_path() /
-                ("puffrun-flow-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
-        std::filesystem::create_directories(root_);
+    LevelFlowTest() {
         for (const char* scene : {"Game", "Permanent", "Second", "Third", "Fourth"})
             Write(std::string("flow/") + scene + ".json",
                   std::string(R"({"scene": {"objects": [{"name": ")") + scene + R"(Object"}]}})");
@@ -100,11 +97,7 @@ protected:
                                                               R"(", "components": [{"type": "Tests.LevelMarker"}]}})");
         Write(kSpareAsset, R"({"type": "TolvarGames.AppSettings", "fields": {}})");
     }
-    ~LevelFlowTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::filesystem::path ContentRoot() const override { return root_; }
+    std::filesystem::path ContentRoot() const override { return content_.Path(); }
 
     void RegisterTypes() override {
         FlowTest::RegisterTypes();
@@ -186,29 +179,14 @@ protected:
         });
     }
 
-    // Frames until `done` holds (at most `limit`); how many it took.
-    template <class F>
-    int FramesUntil(F&& done, int limit = 600) {
-        int frames = 0;
-        while (!done() && frames < limit) {
-            Frame();
-            ++frames;
-        }
-        return frames;
-    }
     bool InTimeline(const std::string& entry) const {
         return std::find(timeline.begin(), timeline.end(), entry) != timeline.end();
     }
 
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((root_ / path).parent_path());
-        std::ofstream(root_ / path) << text;
-    }
-
-    std::filesystem::path root_;
+    void Write(const std::string& path, const std::string& text) { content_.Write(path, text); }
 
 private:
-    static inline int next_ = 0;
+    ScratchFolder content_{"puffrun-flow"};
 };
 
 }  // namespace testsupport

@@ -68,6 +68,15 @@ protected:
         RegisterTypes();
     }
 
+    // A new process on no saved data at all (no save file, no preferences), with an AppSystem
+    // saving in `format`.
+    void RestartWithoutSavedData(TolvarGames::Save::SaveFormat format) {
+        Restart(false);
+        std::filesystem::remove(SaveFile());
+        engine->GetPreferences().DeleteAll();
+        PlaceAppSystem(format);
+    }
+
     std::filesystem::path SaveFile() const { return dataDir / "Save.dat"; }
     std::string ReadFile(const std::filesystem::path& file) const {
         std::ifstream in(file, std::ios::binary);

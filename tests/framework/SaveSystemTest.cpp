@@ -140,10 +140,7 @@ TEST_F(SaveSystemTest, ResumeReadsTheFileAgainAndEverySystemReloads) {
 TEST_F(SaveSystemTest, EveryKindComesBackUnchangedInBothFormats) {
     for (SaveFormat format : {SaveFormat::JSON, SaveFormat::Binary}) {
         SCOPED_TRACE(format == SaveFormat::JSON ? "JSON" : "Binary");
-        Restart(false);
-        std::filesystem::remove(SaveFile());
-        engine->GetPreferences().DeleteAll();
-        PlaceAppSystem(format);
+        RestartWithoutSavedData(format);
         Fill(*Keeper());
         Restart();
         PlaceAppSystem(format);

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/host/HeadlessHost.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace testsupport {
 
@@ -52,6 +53,16 @@ protected:
 
     // One frame of the host's fixed frame time (1/60 s).
     void Frame(int count = 1) { host->Step(static_cast<uint64_t>(count)); }
+    // Frames until `done` holds, at most `limit`; how many it took.
+    template <class F>
+    int FramesUntil(F&& done, int limit = 600) {
+        int frames = 0;
+        while (!done() && frames < limit) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
     // Frames exactly one physics step long, so each one runs exactly one physics step.
     void PhysicsStep(int count = 1) {
         for (int i = 0; i < count; ++i) engine->RunFrame(engine->GetTime().PhysicsStepSecondsExact());
@@ -72,26 +83,11 @@ private:
 // project.json and any other file before EngineTest::SetUp() if the engine must see them at start.
 class ScratchContentTest : public EngineTest {
 protected:
-    ScratchContentTest()
-        : root_(std::filesystem::temp_directory_path() /
-                ("puffrun-content-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    ~ScratchContentTest() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::filesystem::path ContentRoot() const override { return root_; }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((root_ / path).parent_path());
-        std::ofstream(root_ / path) << text;
-    }
-
-    std::filesystem::path root_;
+    std::filesystem::path ContentRoot() const override { return content_.Path(); }
+    void Write(const std::string& path, const std::string& text) { content_.Write(path, text); }
 
 private:
-    static inline int next_ = 0;
+    ScratchFolder content_{"puffrun-content"};
 };
 
 }  // namespace testsupport

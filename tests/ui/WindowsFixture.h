@@ -83,17 +83,6 @@ protected:
         Frame();
     }
 
-    // Frames until `done` holds, at most `limit`; how many it took.
-    template <class F>
-    int FramesUntil(F&& done, int limit = 600) {
-        int frames = 0;
-        while (!done() && frames < limit) {
-            Frame();
-            ++frames;
-        }
-        return frames;
-    }
-
     engine::Camera* uiCamera = nullptr;
 };
 

@@ -46,14 +46,7 @@ private:
 
 template <class T>
 T* FeedbackSystem::Create(engine::Canvas* onCanvas, const std::shared_ptr<engine::Template>& given) {
-    std::shared_ptr<engine::Template> source = given;
-    if (!source) {
-        for (const std::shared_ptr<engine::Template>& prefab : feedbackPrefabs)
-            if (prefab && rootTypes.Is<T>(*prefab)) {
-                source = prefab;
-                break;
-            }
-    }
+    std::shared_ptr<engine::Template> source = given ? given : rootTypes.FirstOf<T>(feedbackPrefabs);
     if (!onCanvas) onCanvas = Canvas();
     if (!source) {
         engine::Log::Error(

@@ -7,17 +7,17 @@
 namespace TolvarGames::Windows::PopUp {
 
 engine::RectTransform* PopUpSystem::safeAreaRectTransform() {
-    auto* windowSystem = Core::Tolvar::GetSystem<WindowSystem>();
-    auto* mainCanvas = windowSystem ? windowSystem->ForceGet<StaticMainCanvas>() : nullptr;
+    auto* mainCanvas = StaticMainCanvas::Main();
     return mainCanvas ? mainCanvas->SafeAreaRectTransform() : nullptr;
 }
 
+WindowSystem* PopUpSystem::Windows() {
+    return Core::Tolvar::FindSystem<WindowSystem>();
+}
+
 std::vector<IPopUp*> PopUpSystem::popUps() const {
-    std::vector<IPopUp*> found;
-    if (auto* windowSystem = Core::Tolvar::FindSystem<WindowSystem>())
-        for (const engine::Ref<IWindow>& window : windowSystem->Windows())
-            if (auto* popUp = dynamic_cast<IPopUp*>(window.Get())) found.push_back(popUp);
-    return found;
+    WindowSystem* windows = Windows();
+    return windows ? windows->WindowsOf<IPopUp>() : std::vector<IPopUp*>();
 }
 
 void PopUpSystem::HideAll(std::optional<float> delay, std::optional<float> duration) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "engine/content/Template.h"
@@ -16,6 +17,7 @@
 #include "framework/BaseSystem.h"
 #include "ui/popups/IPopUp.h"
 #include "ui/windows/TemplateRootType.h"
+#include "ui/windows/WindowSystem.h"
 
 namespace TolvarGames::Windows::PopUp {
 
@@ -31,9 +33,13 @@ public:
     // throws std::runtime_error when it is not a T.
     template <class T>
     T* Create(const std::shared_ptr<engine::Template>& source = nullptr);
-    // The most recently registered T, or null.
+    // The most recently registered T, as the window system finds it; null without one.
     template <class T>
-    T* Get() const;
+    T* Get() const {
+        static_assert(std::is_base_of_v<IPopUp, T>, "the pop-up system finds pop-ups only");
+        WindowSystem* windows = Windows();
+        return windows ? windows->Get<T>() : nullptr;
+    }
     template <class T>
     T* ForceGet(const std::shared_ptr<engine::Template>& source = nullptr) {
         if (T* popUp = Get<T>()) return popUp;
@@ -46,12 +52,12 @@ public:
     }
     template <class T>
     void Hide(std::optional<float> delay = std::nullopt, std::optional<float> duration = std::nullopt) {
-        if (T* popUp = Get<T>()) popUp->Disappear(delay, duration, false);
+        if (WindowSystem* windows = Windows()) windows->Hide<T>(delay, duration);
     }
     template <class T>
     bool IsVisible() const {
-        T* popUp = Get<T>();
-        return popUp && popUp->IsVisible();
+        WindowSystem* windows = Windows();
+        return windows && windows->IsVisible<T>();
     }
     // Every registered pop-up goes; screens and other windows stay.
     void HideAll(std::optional<float> delay = std::nullopt, std::optional<float> duration = std::nullopt);
@@ -63,19 +69,15 @@ public:
     std::vector<std::shared_ptr<engine::Template>> popupPrefabs;
 
 private:
+    // The window system the pop-ups register with; null when the scene has none.
+    static WindowSystem* Windows();
+
     TemplateRootType rootTypes;
 };
 
 template <class T>
 T* PopUpSystem::Create(const std::shared_ptr<engine::Template>& given) {
-    std::shared_ptr<engine::Template> source = given;
-    if (!source) {
-        for (const std::shared_ptr<engine::Template>& prefab : popupPrefabs)
-            if (prefab && rootTypes.Is<T>(*prefab)) {
-                source = prefab;
-                break;
-            }
-    }
+    std::shared_ptr<engine::Template> source = given ? given : rootTypes.FirstOf<T>(popupPrefabs);
     if (!source) {
         engine::Log::Error(
             "Popup prefab can not be found on popupPrefabs List. Please add prefab to list on PopupService!");
@@ -96,14 +98,6 @@ T* PopUpSystem::Create(const std::shared_ptr<engine::Template>& given) {
                                  engine::TypeRegistry::NameOf<T>() + ".");
     instance->GetTransform()->SetAsLastSibling();
     return typed;
-}
-
-template <class T>
-T* PopUpSystem::Get() const {
-    const std::vector<IPopUp*> all = popUps();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (T* popUp = dynamic_cast<T*>(*it)) return popUp;
-    return nullptr;
 }
 
 }  // namespace TolvarGames::Windows::PopUp

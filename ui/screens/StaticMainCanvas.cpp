@@ -1,9 +1,15 @@
 #include "ui/screens/StaticMainCanvas.h"
 
 #include "engine/ui/SafeAreaFitter.h"
+#include "framework/Tolvar.h"
 #include "ui/windows/WindowSystem.h"
 
 namespace TolvarGames::Windows {
+
+StaticMainCanvas* StaticMainCanvas::Main() {
+    auto* windowSystem = Core::Tolvar::GetSystem<WindowSystem>();
+    return windowSystem ? windowSystem->ForceGet<StaticMainCanvas>() : nullptr;
+}
 
 engine::RectTransform* StaticMainCanvas::SafeAreaRectTransform() {
     if (!safeAreaTransform) {

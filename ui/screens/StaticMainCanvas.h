@@ -8,6 +8,9 @@ namespace TolvarGames::Windows {
 
 class StaticMainCanvas final : public BaseWindow {
 public:
+    // The window system's main canvas, made from its template when there is none yet; null without a
+    // window system or such a template.
+    static StaticMainCanvas* Main();
     // The safe-area fitter's transform among the descendants (authored or looked up once).
     engine::RectTransform* SafeAreaRectTransform();
 

@@ -54,14 +54,7 @@ T* TutorialSystem::ForceGet(const std::shared_ptr<engine::Template>& given) {
         if (auto* typed = dynamic_cast<T*>(tutorial)) found = typed;
     if (found && found->IsVisible()) return found;
 
-    std::shared_ptr<engine::Template> source = given;
-    if (!source) {
-        for (const std::shared_ptr<engine::Template>& prefab : handTutorialPrefabs)
-            if (prefab && rootTypes.Is<T>(*prefab)) {
-                source = prefab;
-                break;
-            }
-    }
+    std::shared_ptr<engine::Template> source = given ? given : rootTypes.FirstOf<T>(handTutorialPrefabs);
     if (!source) {
         engine::Log::Error(
             "Hand tutorial prefab can not be found on handTutorialPrefabs List. Please add prefab to list on "

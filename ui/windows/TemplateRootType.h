@@ -18,6 +18,14 @@ public:
             if (dynamic_cast<const T*>(component.get())) return true;
         return false;
     }
+    // The first of `templates` whose root is a T, or null: the template a system makes a T from
+    // when it is not given one.
+    template <class T>
+    std::shared_ptr<engine::Template> FirstOf(const std::vector<std::shared_ptr<engine::Template>>& templates) {
+        for (const std::shared_ptr<engine::Template>& source : templates)
+            if (source && Is<T>(*source)) return source;
+        return nullptr;
+    }
 
 private:
     const std::vector<std::unique_ptr<engine::Component>>& Prototypes(const engine::Template& source);

@@ -24,6 +24,14 @@ public:
 
     const std::vector<std::shared_ptr<engine::Template>>& WindowPrefabs() const { return windowPrefabs; }
     const std::vector<engine::Ref<IWindow>>& Windows() const { return windows; }
+    // Every registered window that is an I (a pop-up, a hand tutorial), in registration order.
+    template <class I>
+    std::vector<I*> WindowsOf() const {
+        std::vector<I*> found;
+        for (const engine::Ref<IWindow>& window : windows)
+            if (auto* typed = dynamic_cast<I*>(window.Get())) found.push_back(typed);
+        return found;
+    }
 
     void Add(IWindow* panel);
     void Remove(IWindow* panel);
@@ -71,14 +79,7 @@ private:
 
 template <class T>
 T* WindowSystem::Create(const std::shared_ptr<engine::Template>& given) {
-    std::shared_ptr<engine::Template> source = given;
-    if (!source) {
-        for (const std::shared_ptr<engine::Template>& prefab : windowPrefabs)
-            if (prefab && rootTypes.Is<T>(*prefab)) {
-                source = prefab;
-                break;
-            }
-    }
+    std::shared_ptr<engine::Template> source = given ? given : rootTypes.FirstOf<T>(windowPrefabs);
     if (!source) {
         engine::Log::Error("There is no " + engine::TypeRegistry::NameOf<T>() +
                            " template on windowPrefabs. Please add one to the WindowSystem!");

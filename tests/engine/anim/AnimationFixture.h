@@ -28,7 +28,7 @@ public:
 class AnimationTest : public testsupport::ScratchContentTest {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(root_ / "anim");
+        std::filesystem::create_directories(ContentRoot() / "anim");
         EngineTest::SetUp();
         engine::RegisterAnimationTypes();
         engine::RegisterType<Fader>("Tests.Fader");

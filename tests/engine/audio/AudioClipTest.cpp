@@ -58,7 +58,8 @@ std::vector<uint8_t> MusicBytes() {
 }
 // A mono Ogg Vorbis click of 2205 frames at 44100 Hz.
 std::vector<uint8_t> ClickBytes() {
-    return FileBytes(std::filesystem::path(__FILE__).parent_path() / "Click.ogg");
+    // Found from the test data folder, not __FILE__: a compiler cache may make that path relative.
+    return FileBytes(std::filesystem::path(PUFFRUN_TEST_DATA_DIR).parent_path() / "engine/audio/Click.ogg");
 }
 
 // Ogg pages carry a CRC-32 (polynomial 0x04C11DB7, not reflected) over the page with its own field
@@ -223,8 +224,8 @@ protected:
         ScratchContentTest::SetUp();
         engine::RegisterAudioTypes();
         auto wav = Wav(1, 16, 1, {0, 0x20}, 2205);
-        std::filesystem::create_directories(root_ / "sounds");
-        std::ofstream(root_ / "sounds/Beep.wav", std::ios::binary)
+        std::filesystem::create_directories(ContentRoot() / "sounds");
+        std::ofstream(ContentRoot() / "sounds/Beep.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
         Write("sounds/NotSound.wav", "{}");
     }

@@ -112,13 +112,8 @@ struct BadFile {
 
 class ContentErrorTest : public ContentTest, public testing::WithParamInterface<BadFile> {
 protected:
-    std::filesystem::path ContentRoot() const override {
-        static const auto root =
-            std::filesystem::temp_directory_path() / ("puffrun-bad-content-" + std::to_string(getpid()));
-        return root;
-    }
+    std::filesystem::path ContentRoot() const override { return content_.Path(); }
     void SetUp() override {
-        std::filesystem::create_directories(ContentRoot() / "templates");
         Write("templates/Good.json", R"({"template": {"name": "Good", "children": [{"name": "Child"}]}})");
         Write("data/Fine.json", R"({"type": "Tests.Settings", "fields": {"count": 1}})");
         Write("data/LoopA.json",
@@ -127,16 +122,10 @@ protected:
               R"({"type": "Tests.Settings", "fields": {"count": 1, "fallback": "data/LoopA.json"}})");
         ContentTest::SetUp();
     }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(
-            std::filesystem::temp_directory_path() / ("puffrun-bad-content-" + std::to_string(getpid())),
-            ignored);
-    }
-    void Write(const std::string& path, const std::string& text) {
-        std::filesystem::create_directories((ContentRoot() / path).parent_path());
-        std::ofstream(ContentRoot() / path) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { content_.Write(path, text); }
+
+private:
+    testsupport::ScratchFolder content_{"puffrun-bad-content"};
 };
 
 TEST_P(ContentErrorTest, StopsWithAPreciseMessage) {
@@ -202,6 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "BrokenTemplateInstance", R"({"scene": {"objects": [{"template": "templates/Gone.json"}]}})",
             "bad.json: /scene/objects/0/template: broken reference: no content file \"templates/Gone.json\""},
+        BadFile{"SceneBaseNoPath", R"({"scene": {"base": 3}})",
+                "bad.json: /scene/base: expected the content path of a scene, found an integer"},
+        BadFile{"SceneBaseNoScene", R"({"scene": {"base": "templates/Good.json"}})",
+                "bad.json: /scene/base: \"templates/Good.json\" holds a template, expected a scene"},
+        BadFile{"SceneBaseOfItself", R"({"scene": {"base": "bad.json"}})",
+                "bad.json: /scene/base: reference cycle: bad.json -> bad.json"},
+        BadFile{"UnknownSceneKey", R"({"scene": {"bases": "scenes/Init.json"}})",
+                "bad.json: /scene/bases: unknown key 'bases' of a scene (expected \"base\" or \"objects\")"},
         BadFile{"UnknownObjectKey", R"({"template": {"name": "T", "postion": [0, 0, 0]}})",
                 "bad.json: /template/postion: unknown key 'postion' of an object (expected one of name, tag, "
                 "layer, "
@@ -305,6 +302,29 @@ TEST_F(ContentErrorTest, DeepNestingStopsAtALimit) {
         }
         engine->Content().UnloadUnused();
     }
+}
+
+// A scene on a base scene: the base's objects come first, and each file's object paths still name
+// its own objects (the base's second node and this file's second are different objects).
+TEST_F(ContentErrorTest, ASceneOnABaseMakesTheBaseObjectsFirstAndKeepsEachFilesPaths) {
+    Write("scenes/Base.json", R"({"scene": {"objects": [
+        {"name": "A", "components": [{"type": "Tests.Linker", "fields": {"target": "A/Inner"}}],
+         "children": [{"name": "Inner"}]},
+        {"name": "B"}]}})");
+    Write("scenes/Dev.json", R"({"scene": {"base": "scenes/Base.json", "objects": [
+        {"name": "C", "components": [{"type": "Tests.Linker", "fields": {"target": "C/Child"}}],
+         "children": [{"name": "Child"}]}]}})");
+    engine::Scene& scene = engine->Scenes().LoadScene("scenes/Dev.json");
+    std::vector<std::string> roots;
+    for (SceneObject* root : scene.Roots()) roots.push_back(root->Name());
+    EXPECT_THAT(roots, testing::ElementsAre("A", "B", "C"));
+    SceneObject* a = scene.GetRoot(0);
+    SceneObject* c = scene.GetRoot(2);
+    EXPECT_EQ(a->GetComponent<testsupport::Linker>()->target.Get(), a->FindChild("Inner"));
+    ASSERT_NE(c->FindChild("Child"), nullptr);
+    EXPECT_EQ(c->GetComponent<testsupport::Linker>()->target.Get(), c->FindChild("Child"));
+    // The base is a reference of the scene: editing it makes the scene read anew.
+    EXPECT_THAT(engine->Content().References("scenes/Dev.json"), testing::Contains("scenes/Base.json"));
 }
 
 TEST_F(ContentErrorTest, APathThatIsNoFileIsAContentError) {

@@ -252,7 +252,7 @@ TEST_F(PhysicsTest, BadPhysicsSettingsAreContentErrors) {
 // Only a settings file that is not there means the defaults; anything else in its place is refused
 // rather than taken for absent.
 TEST_F(PhysicsTest, PhysicsSettingsThatAreNoFileAreContentErrors) {
-    const std::filesystem::path settings = root_ / "physics.json";
+    const std::filesystem::path settings = ContentRoot() / "physics.json";
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -261,7 +261,7 @@ TEST_F(PhysicsTest, PhysicsSettingsThatAreNoFileAreContentErrors) {
         {"a folder", [&] { std::filesystem::create_directory(settings); }, "is a folder"},
         {"a named pipe", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "is a named pipe"},
         {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", settings); }, "is a device"},
-        {"a link to nothing", [&] { std::filesystem::create_symlink(root_ / "gone.json", settings); },
+        {"a link to nothing", [&] { std::filesystem::create_symlink(ContentRoot() / "gone.json", settings); },
          "is a link to nothing"},
     };
     for (const Case& c : cases) {

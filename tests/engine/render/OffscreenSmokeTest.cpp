@@ -19,24 +19,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// Mesa's driver keeps a few allocations until the process ends and unloads its modules first, so
-// the leak checker cannot tell them from ours; allocations made while the GL host runs are not
-// counted. Memory errors are still caught.
-struct DriverAllocations {
-    DriverAllocations() { __lsan_disable(); }
-    ~DriverAllocations() { __lsan_enable(); }
-};
-#else
-struct DriverAllocations {
-    DriverAllocations() {}  // a user-provided constructor, so an unused instance draws no warning
-};
-#endif
-
 namespace {
+
+using testsupport::DriverAllocations;
 
 struct Colour {
     int r, g, b;
