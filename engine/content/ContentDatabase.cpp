@@ -99,15 +99,21 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, const n
     return asset;
 }
 
-std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, LoadContext& from) {
+void ContentDatabase::NoteReference(std::string_view path, LoadContext& from) {
     const std::string key = Normalize(path);
     if (!loading_.empty()) {
         auto& references = references_[loading_.back()];
         if (std::find(references.begin(), references.end(), key) == references.end())
             references.push_back(key);
     }
+    if (!cache_.count(key) && !Exists(path))
+        from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
+}
+
+std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, LoadContext& from) {
+    NoteReference(path, from);
+    const std::string key = Normalize(path);
     if (!cache_.count(key)) {
-        if (!Exists(path)) from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
         if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
             std::string chain;
             for (const auto& file : loading_) chain += file + " -> ";
