@@ -27,11 +27,23 @@ const char* DescribeFileType(std::filesystem::file_type type) {
             return "no regular file";
     }
 }
+// Already in normal form: relative, without an empty, "." or ".." step (as content names files).
+bool IsPlainRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        const std::string_view step = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (step.empty() || step == "." || step == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
 }  // namespace
 
 ContentDatabase::ContentDatabase(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::string ContentDatabase::Normalize(std::string_view path) const {
+    if (IsPlainRelativePath(path)) return std::string(path);  // each load asks several times
     std::filesystem::path p(path);
     if (p.is_absolute()) {
         auto relative = p.lexically_normal().lexically_relative(root_.lexically_normal());
