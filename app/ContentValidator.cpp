@@ -153,10 +153,15 @@ void ContentValidator::LoadFile(const std::string& path) {
     } else {
         ++dataAssets_;
         if (auto level = std::dynamic_pointer_cast<TolvarGames::Levels::LevelData>(asset)) {
-            if (level->LevelPrefab())
-                levels_.insert(level->LevelPrefab()->Path());
-            else
+            if (!level->HasLevelPrefab()) {
                 Add({path, "/fields", "the level names no levelPrefab template to play"});
+            } else {
+                try {
+                    levels_.insert(level->LevelPrefab()->Path());  // the level's template, compiled now
+                } catch (const engine::ContentError& error) {
+                    Add(FromError(error));
+                }
+            }
         }
     }
 }

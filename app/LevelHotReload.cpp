@@ -28,7 +28,7 @@ std::string SourceOf(const TolvarGames::Levels::ILevel* level) {
     const auto* data = dynamic_cast<const LevelData*>(level);
     if (!data) return {};
     if (!data->Path().empty()) return data->Path();
-    return data->LevelPrefab() ? data->LevelPrefab()->Path() : std::string();
+    return data->LevelPrefabPath();
 }
 }  // namespace
 

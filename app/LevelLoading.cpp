@@ -54,7 +54,10 @@ std::optional<std::string> ResolveLevelPath(const std::string& value, const fs::
 
 std::shared_ptr<LevelData> LoadLevelFile(engine::Engine& engine, const std::string& levelPath) {
     std::shared_ptr<engine::Asset> asset = engine.Content().LoadAsset(levelPath);
-    if (auto level = std::dynamic_pointer_cast<LevelData>(asset)) return level;
+    if (auto level = std::dynamic_pointer_cast<LevelData>(asset)) {
+        level->LevelPrefab();  // a level file chosen to play is read whole now: a fault stops the run here
+        return level;
+    }
     auto prefab = std::dynamic_pointer_cast<engine::Template>(asset);
     if (!prefab)
         throw engine::ContentError(engine.Content().Normalize(levelPath), "",

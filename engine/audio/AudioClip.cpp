@@ -174,7 +174,10 @@ std::shared_ptr<AudioClip> AudioClip::Load(ContentDatabase& content, std::string
     if (auto cached = Cache()[full].lock()) return cached;
     std::ifstream in(full, std::ios::binary);
     if (!in) throw ContentError(key, "", "no such sound file (looked for " + full + ")");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a character at a time cost more than decoding the clip.
+    std::vector<uint8_t> bytes;
+    for (char block[1 << 14]; in.read(block, sizeof block) || in.gcount() > 0;)
+        bytes.insert(bytes.end(), block, block + in.gcount());
     std::string error;
     auto clip = Decode(bytes, &error);
     if (!clip) throw ContentError(key, "", error);

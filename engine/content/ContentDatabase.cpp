@@ -27,11 +27,23 @@ const char* DescribeFileType(std::filesystem::file_type type) {
             return "no regular file";
     }
 }
+// Already in normal form: relative, without an empty, "." or ".." step (as content names files).
+bool IsPlainRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        const std::string_view step = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (step.empty() || step == "." || step == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
 }  // namespace
 
 ContentDatabase::ContentDatabase(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::string ContentDatabase::Normalize(std::string_view path) const {
+    if (IsPlainRelativePath(path)) return std::string(path);  // each load asks several times
     std::filesystem::path p(path);
     if (p.is_absolute()) {
         auto relative = p.lexically_normal().lexically_relative(root_.lexically_normal());
@@ -99,15 +111,21 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, const n
     return asset;
 }
 
-std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, LoadContext& from) {
+void ContentDatabase::NoteReference(std::string_view path, LoadContext& from) {
     const std::string key = Normalize(path);
     if (!loading_.empty()) {
         auto& references = references_[loading_.back()];
         if (std::find(references.begin(), references.end(), key) == references.end())
             references.push_back(key);
     }
+    if (!cache_.count(key) && !Exists(path))
+        from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
+}
+
+std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, LoadContext& from) {
+    NoteReference(path, from);
+    const std::string key = Normalize(path);
     if (!cache_.count(key)) {
-        if (!Exists(path)) from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
         if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
             std::string chain;
             for (const auto& file : loading_) chain += file + " -> ";

@@ -47,6 +47,9 @@ public:
     // Loads a file that the file being read refers to; a missing file or a cycle is reported at the
     // referring location.
     std::shared_ptr<Asset> LoadReferenced(std::string_view path, LoadContext& from);
+    // Records that the file being loaded refers to `path` without loading it (a reference loaded
+    // when first asked for); a missing file is reported at the referring location.
+    void NoteReference(std::string_view path, LoadContext& from);
 
     // Reads and parses a JSON file (no caching); throws ContentError with the parser's position.
     nlohmann::json ReadJson(std::string_view path) const;

@@ -87,17 +87,48 @@ private:
     std::string problem_;
 };
 
+// Builds the document as the checker follows it, so that the text is read once.
+class CheckedDocumentBuilder {
+public:
+    explicit CheckedDocumentBuilder(nlohmann::json& document) : builder_(document, false) {}
+
+    bool null() { return checker_.null() && builder_.null(); }
+    bool boolean(bool value) { return checker_.boolean(value) && builder_.boolean(value); }
+    bool number_integer(nlohmann::json::number_integer_t value) {
+        return checker_.number_integer(value) && builder_.number_integer(value);
+    }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value) {
+        return checker_.number_unsigned(value) && builder_.number_unsigned(value);
+    }
+    bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
+        return checker_.number_float(value, text) && builder_.number_float(value, text);
+    }
+    bool string(std::string& value) { return checker_.string(value) && builder_.string(value); }
+    bool binary(nlohmann::json::binary_t& value) { return checker_.binary(value) && builder_.binary(value); }
+    bool start_object(std::size_t size) { return checker_.start_object(size) && builder_.start_object(size); }
+    bool key(std::string& name) { return checker_.key(name) && builder_.key(name); }
+    bool end_object() { return checker_.end_object() && builder_.end_object(); }
+    bool start_array(std::size_t size) { return checker_.start_array(size) && builder_.start_array(size); }
+    bool end_array() { return checker_.end_array() && builder_.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) {
+        return checker_.parse_error(position, token, error);
+    }
+
+    const JsonChecker& Checker() const { return checker_; }
+
+private:
+    JsonChecker checker_;
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder_;
+};
+
 }  // namespace
 
 nlohmann::json ParseContentJson(std::string_view text, const std::string& file) {
-    JsonChecker checker;
-    if (!nlohmann::json::sax_parse(text, &checker, nlohmann::json::input_format_t::json, true, true))
-        throw ContentError(file, checker.ErrorLocation(), checker.Problem());
-    try {
-        return nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::exception& error) {  // the checker lets through only what parses
-        throw ContentError(file, "", std::string("not valid JSON: ") + error.what());
-    }
+    nlohmann::json document;
+    CheckedDocumentBuilder builder(document);
+    if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, true))
+        throw ContentError(file, builder.Checker().ErrorLocation(), builder.Checker().Problem());
+    return document;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/UiRegistry.h"
 
@@ -42,10 +43,13 @@ RectTransform* RectOf(const SceneObject& object, const TypeInfo* rectType) {
     return nullptr;
 }
 
-void LayoutTree(SceneObject& object, const TypeInfo* rectType) {
+void LayoutTree(SceneObject& object, const TypeInfo* rectType, uint64_t& laidOut) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* rect = RectOf(object, rectType)) rect->ApplyLayout();
-    for (size_t i = 0; i < object.ChildCount(); ++i) LayoutTree(*object.GetChild(i), rectType);
+    if (auto* rect = RectOf(object, rectType)) {
+        rect->ApplyLayout();
+        ++laidOut;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) LayoutTree(*object.GetChild(i), rectType, laidOut);
 }
 }  // namespace
 
@@ -54,6 +58,14 @@ float CanvasScaler::ScaleFactor(const Vec2& screen) const {
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
     return std::exp2(w + (h - w) * std::clamp(match, 0.0f, 1.0f));
+}
+
+void CanvasScaler::OnEnable() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->OnScalerChanged();
+}
+
+void CanvasScaler::OnDisable() {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->OnScalerChanged();
 }
 
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
@@ -81,9 +93,27 @@ Canvas* Canvas::RootCanvas() {
     return root;
 }
 
+CanvasScaler* Canvas::Scaler() const {
+    if (!scalerFound_) {
+        scaler_ = GetComponent<CanvasScaler>();
+        scalerFound_ = true;
+    }
+    return scaler_.Get();
+}
+
+void Canvas::OnScalerChanged() {
+    scalerFound_ = false;
+    placedFor_.reset();
+}
+
+RectTransform* Canvas::Rect() {
+    if (!rect_) rect_ = GetComponent<RectTransform>();
+    return rect_.Get();
+}
+
 float Canvas::ScaleFactor() const {
     if (renderMode_ == CanvasRenderMode::WorldSpace) return 1;
-    auto* scaler = GetComponent<CanvasScaler>();
+    auto* scaler = Scaler();
     return scaler && scaler->IsActiveAndEnabled() ? scaler->ScaleFactor(ScreenSize()) : 1.0f;
 }
 
@@ -102,40 +132,90 @@ Mat4 Canvas::ViewProjection(const Vec2& screen) const {
     return glm::orthoLH_NO(0.0f, screen.x, 0.0f, screen.y, -10000.0f, 10000.0f);
 }
 
-void Canvas::PlaceRoot(RectTransform& rect) {
-    rect.SetDrivenByCanvas(true);
-    Transform& t = *GetTransform();
-    Camera* camera = EventCamera();
-    if (renderMode_ == CanvasRenderMode::WorldSpace) return;
-    const float scale = ScaleFactor();
-    if (camera && renderMode_ == CanvasRenderMode::ScreenSpaceCamera) {
-        // The canvas fills the camera's view at the plane distance.
-        const Vec4 pixels = camera->PixelRect();
-        const float distance = planeDistance_;
-        const float worldPerPixel = pixels.w > 0 ? camera->FrustumHeightAt(distance) / pixels.w : 1.0f;
+Canvas::PlacementInputs Canvas::CurrentPlacementInputs() const {
+    PlacementInputs inputs;
+    inputs.mode = renderMode_;
+    if (renderMode_ == CanvasRenderMode::WorldSpace) return inputs;
+    inputs.screen = ScreenSize();
+    if (const CanvasScaler* scaler = Scaler(); scaler && scaler->IsActiveAndEnabled()) {
+        inputs.scaled = true;
+        inputs.referenceResolution = scaler->referenceResolution;
+        inputs.match = scaler->match;
+    }
+    if (const Camera* camera = EventCamera()) {
+        inputs.camera = camera;
+        inputs.pixelRect = camera->PixelRect();
+        inputs.fieldOfView = camera->fieldOfView;
+        inputs.planeDistance = planeDistance_;
         const Transform& ct = *camera->GetTransform();
-        Place(rect, t, Vec2(pixels.z, pixels.w) / scale, ct.Position() + ct.Forward() * distance,
-              ct.Rotation(), worldPerPixel * scale);
+        inputs.cameraPosition = ct.Position();
+        inputs.cameraRotation = ct.Rotation();
+    }
+    return inputs;
+}
+
+void Canvas::PlaceRoot(RectTransform& rect, const PlacementInputs& inputs) {
+    rect.SetDrivenByCanvas(true);
+    if (inputs.mode == CanvasRenderMode::WorldSpace) return;
+    ++Engine::Current().Service<UiRegistry>().rootPlacements;
+    Transform& t = *GetTransform();
+    const float scale = ScaleFactor();
+    if (const Camera* camera = inputs.camera) {
+        // The canvas fills the camera's view at the plane distance.
+        const Vec4& pixels = inputs.pixelRect;
+        const float distance = inputs.planeDistance;
+        const float worldPerPixel = pixels.w > 0 ? camera->FrustumHeightAt(distance) / pixels.w : 1.0f;
+        const Vec3 forward = inputs.cameraRotation * Vec3(0, 0, 1);
+        Place(rect, t, Vec2(pixels.z, pixels.w) / scale, inputs.cameraPosition + forward * distance,
+              inputs.cameraRotation, worldPerPixel * scale);
         return;
     }
-    const Vec2 screen = ScreenSize();
+    const Vec2 screen = inputs.screen;
     Place(rect, t, screen / scale, Vec3(screen * 0.5f, 0), Quat(1, 0, 0, 0), scale);
 }
 
 void Canvas::UpdateLayout() {
     layoutDirty_ = true;
+    placedFor_.reset();
     UpdateLayoutIfChanged();
 }
 
 void Canvas::UpdateLayoutIfChanged() {
     if (!IsActiveAndEnabled()) return;
-    auto* rect = GetComponent<RectTransform>();
+    RectTransform* rect = Rect();
     if (!rect) return;
-    if (IsRootCanvas()) PlaceRoot(*rect);
-    if (!layoutDirty_) return;
+    if (IsRootCanvas()) {
+        const PlacementInputs inputs = CurrentPlacementInputs();
+        if (!placedFor_ || !(*placedFor_ == inputs)) {
+            PlaceRoot(*rect, inputs);
+            placedFor_ = inputs;
+        }
+    } else {
+        placedFor_.reset();  // placed again should it become a root
+    }
+    if (!layoutDirty_ && dirtySubtrees_.empty()) return;
+    UiRegistry& registry = Engine::Current().Service<UiRegistry>();
+    ++registry.treeLayouts;
+    if (layoutDirty_) {
+        LayoutTree(*GetSceneObject(), rect->Type(), registry.elementLayouts);
+    } else {
+        for (const Ref<RectTransform>& changed : dirtySubtrees_)
+            if (RectTransform* subtree = changed.Get())
+                LayoutTree(*subtree->GetSceneObject(), rect->Type(), registry.elementLayouts);
+    }
     layoutDirty_ = false;
-    ++Engine::Current().Service<UiRegistry>().treeLayouts;
-    LayoutTree(*GetSceneObject(), TypeRegistry::Find<RectTransform>());
+    dirtySubtrees_.clear();
+}
+
+void Canvas::MarkLayoutDirty(RectTransform& changed) {
+    if (layoutDirty_) return;  // the whole tree goes anyway
+    if (&changed == rect_.Get() || dirtySubtrees_.size() >= kMaxDirtySubtrees) {
+        layoutDirty_ = true;
+        return;
+    }
+    for (const Ref<RectTransform>& subtree : dirtySubtrees_)
+        if (subtree.Get() == &changed) return;
+    dirtySubtrees_.emplace_back(&changed);
 }
 
 void Canvas::OnCreate() {
@@ -169,7 +249,17 @@ void UiRegistry::SortedRootCanvases(std::vector<Canvas*>& out) const {
 }
 
 void UiRegistry::LayoutAll() {
-    for (SafeAreaFitter* fitter : fitters) fitter->Refresh();
+    Engine& engine = Engine::Current();
+    if (!safeArea_) safeArea_ = &engine.Service<SafeArea>();
+    const Vec2 screen = ScreenSize();
+    const Vec4 safe = safeArea_->Rect();
+    // A fitter fits itself as it is enabled; after that only the screen and its safe area move it.
+    if (screen != fittedScreen_ || safe != fittedSafeArea_) {
+        fittedScreen_ = screen;
+        fittedSafeArea_ = safe;
+        ++safeAreaFits;
+        for (SafeAreaFitter* fitter : fitters) fitter->Fit(safe, screen);
+    }
     for (Canvas* canvas : canvases)
         if (canvas->IsRootCanvas()) canvas->UpdateLayoutIfChanged();
 }

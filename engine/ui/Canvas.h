@@ -10,7 +10,9 @@
 //   {"type": "Engine.Canvas", "fields": {"renderMode": "ScreenSpaceCamera", "worldCamera": "UICamera",
 //    "planeDistance": 100, "sortingOrder": 0}}
 #include <array>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/Fields.h"
 #include "engine/core/Component.h"
@@ -19,6 +21,7 @@
 namespace engine {
 
 class Camera;
+class CanvasScaler;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -55,11 +58,20 @@ public:
 
     // Places the canvas (root only) and lays out its tree.
     void UpdateLayout();
-    // Places the canvas (root only) and lays out its tree if anything in it changed since the
-    // last layout (see RectTransform::MarkLayoutDirty); the screen's size and the scale reach the
-    // tree through the root's size.
+    // Places the canvas (root only) if what its placement depends on changed (the screen, the
+    // scaler, the render camera's view and place, the render mode and plane distance) and lays
+    // out its tree if anything in it changed since the last layout (see
+    // RectTransform::MarkLayoutDirty); the screen's size and the scale reach the tree through the
+    // root's size.
     void UpdateLayoutIfChanged();
+    // The whole tree is laid out again on the next layout.
     void MarkLayoutDirty() { layoutDirty_ = true; }
+    // `changed` (an element of the tree) and what lies under it are laid out again on the next
+    // layout: its anchors, pivot and size place it in its parent and its children in it, nothing
+    // else.
+    void MarkLayoutDirty(RectTransform& changed);
+    // A CanvasScaler on this object was enabled or disabled.
+    void OnScalerChanged();
     uint64_t EnableOrder() const { return enableOrder_; }
 
     void OnCreate() override;
@@ -74,14 +86,40 @@ public:
     }
 
 private:
-    void PlaceRoot(RectTransform& rect);
+    // What a root canvas's placement is worked out from; while none of it changes the canvas is
+    // not placed again.
+    struct PlacementInputs {
+        CanvasRenderMode mode = CanvasRenderMode::ScreenSpaceOverlay;
+        Vec2 screen{0, 0};
+        bool scaled = false;
+        Vec2 referenceResolution{0, 0};
+        float match = 0;
+        const Camera* camera = nullptr;
+        Vec4 pixelRect{0, 0, 0, 0};
+        float fieldOfView = 0;
+        float planeDistance = 0;
+        Vec3 cameraPosition{0, 0, 0};
+        Quat cameraRotation{1, 0, 0, 0};
+        bool operator==(const PlacementInputs&) const = default;
+    };
+    PlacementInputs CurrentPlacementInputs() const;
+    void PlaceRoot(RectTransform& rect, const PlacementInputs& inputs);
+    RectTransform* Rect();
+    CanvasScaler* Scaler() const;
 
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera_;
     float planeDistance_ = 100;
     int sortingOrder_ = 0;
     uint64_t enableOrder_ = 0;
+    // Subtrees to lay out when the whole tree is not; beyond kMaxDirtySubtrees the whole tree is.
+    static constexpr size_t kMaxDirtySubtrees = 16;
     bool layoutDirty_ = true;
+    std::vector<Ref<RectTransform>> dirtySubtrees_;
+    std::optional<PlacementInputs> placedFor_;  // empty: place on the next layout
+    Ref<RectTransform> rect_;
+    mutable Ref<CanvasScaler> scaler_;  // found on first need, again after a scaler comes or goes
+    mutable bool scalerFound_ = false;
 };
 
 }  // namespace engine

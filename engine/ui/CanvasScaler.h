@@ -15,6 +15,10 @@ public:
     // Canvas units to screen pixels for a screen of `screen` pixels.
     float ScaleFactor(const Vec2& screen) const;
 
+    // The canvas on this object places itself anew with or without the scaler.
+    void OnEnable() override;
+    void OnDisable() override;
+
     static void DeclareFields(FieldSet<CanvasScaler>& fields) {
         fields.Optional("referenceResolution", &CanvasScaler::referenceResolution)
             .Optional("match", &CanvasScaler::match);

@@ -104,7 +104,7 @@ void RectTransform::MarkLayoutDirty() {
     Canvas* root = nullptr;
     for (SceneObject* object = GetSceneObject(); object; object = object->Parent())
         if (auto* canvas = object->GetComponent<Canvas>()) root = canvas;
-    if (root) root->MarkLayoutDirty();
+    if (root) root->MarkLayoutDirty(*this);
 }
 
 void RectTransform::OnEnable() {

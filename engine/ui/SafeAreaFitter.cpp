@@ -10,13 +10,14 @@
 namespace engine {
 
 void SafeAreaFitter::Refresh() {
-    auto* rect = GetComponent<RectTransform>();
-    if (!rect) return;
     Engine& engine = Engine::Current();
-    const Vec4 safe = engine.Service<SafeArea>().Rect();
-    const Vec2 screen(static_cast<float>(engine.GetApplication().ScreenWidth()),
-                      static_cast<float>(engine.GetApplication().ScreenHeight()));
-    if (screen.x <= 0 || screen.y <= 0) return;
+    Fit(engine.Service<SafeArea>().Rect(), Vec2(static_cast<float>(engine.GetApplication().ScreenWidth()),
+                                                static_cast<float>(engine.GetApplication().ScreenHeight())));
+}
+
+void SafeAreaFitter::Fit(const Vec4& safe, const Vec2& screen) {
+    auto* rect = GetComponent<RectTransform>();
+    if (!rect || screen.x <= 0 || screen.y <= 0) return;
     const Vec2 min = Vec2(safe.x, safe.y) / screen;
     const Vec2 max = Vec2(safe.x + safe.z, safe.y + safe.w) / screen;
     if (rect->AnchorMin() != min) rect->SetAnchorMin(min);
@@ -26,7 +27,9 @@ void SafeAreaFitter::Refresh() {
 }
 
 void SafeAreaFitter::OnEnable() {
-    RenderRegistry::Add(Engine::Current().Service<UiRegistry>().fitters, this);
+    auto& registry = Engine::Current().Service<UiRegistry>();
+    RenderRegistry::Add(registry.fitters, this);
+    registry.RefitSafeAreaNextLayout();  // also should its RectTransform come after it
     Refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "flow/levels/DefaultLevelController.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "flow/levels/GamePlayPoolLocator.h"
@@ -28,12 +29,22 @@ void DefaultLevelController::DestroyLevelInstance() {
 
 engine::Routine DefaultLevelController::LoadLevelAssetsAndConfiguration() {
     DestroyLevelInstance();
-    if (!currentLevel->LevelPrefab()) {
+    if (!currentLevel->HasLevelPrefab()) {
         engine::Log::Error("Level '" + currentLevel->ID() + "' names no level template; nothing to load.");
         levelContentFailed = true;
         co_return;
     }
-    levelInstance = engine::Engine::Current().Instantiate(*currentLevel->LevelPrefab());
+    // The template is compiled now, the first time its level is played: a fault in it is the
+    // level's failure to load, not the game's.
+    std::shared_ptr<engine::Template> prefab;
+    try {
+        prefab = currentLevel->LevelPrefab();
+    } catch (const engine::ContentError& error) {
+        engine::Log::Error("Level '" + currentLevel->ID() + "' cannot be loaded: " + error.what());
+        levelContentFailed = true;
+        co_return;
+    }
+    levelInstance = engine::Engine::Current().Instantiate(*prefab);
     for (const auto& spawner : spawnControllers())
         if (spawner) spawner->Spawn(*currentLevel);
     co_await engine::NextFrame{};

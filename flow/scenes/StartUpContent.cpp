@@ -50,8 +50,11 @@ void CheckFirstLevel(Levels::LevelSystem& levels) {
                                    "no " + level->LevelControllerTypeName() + " under the level system" +
                                        (source ? " of " + source->file : std::string()) + " to load the level");
     }
-    if (auto data = std::dynamic_pointer_cast<Levels::LevelData>(level); data && !data->LevelPrefab())
+    auto data = std::dynamic_pointer_cast<Levels::LevelData>(level);
+    if (!data) return;
+    if (!data->HasLevelPrefab())
         throw engine::ContentError(file, "/fields", "the level names no levelPrefab template to play");
+    data->LevelPrefab();  // compiled now (only this level's): a fault in it stops the start
 }
 
 }  // namespace

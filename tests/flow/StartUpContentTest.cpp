@@ -104,7 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
                     [](StartUpContentTest& test) {
                         test.Place({}, {StartUpContentTest::Level("L0", "Level1"), StartUpContentTest::Level("L1", "")});
                     },
-                    "L1: /fields: the level names no levelPrefab template to play"}),
+                    "L1: /fields: the level names no levelPrefab template to play"},
+        StartUpCase{"FirstLevelWithABrokenTemplate",
+                    [](StartUpContentTest& test) {
+                        // Only the first level's template is compiled at the start, and its fault stops it.
+                        test.Write("flow/Broken.json", R"({"template": {"name": "B", "scale": "big"}})");
+                        auto level = std::make_shared<LevelData>();
+                        level->id = "L1";
+                        level->levelPrefab = engine::TemplateReference(engine::Engine::Current().Content(),
+                                                                       "flow/Broken.json", "L1", "/fields/levelPrefab");
+                        test.Place({}, {StartUpContentTest::Level("L0", "Level1"), level});
+                    },
+                    "flow/Broken.json: /template/scale: expected an array of 3 numbers, found a string"}),
     [](const testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
 
 // A level that names no level controller type is refused when its file loads, wherever it stands

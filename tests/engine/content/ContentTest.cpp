@@ -102,6 +102,23 @@ TEST_F(ContentTest, UnusedAssetsAreDroppedFromTheCacheWhenNothingHoldsThem) {
     EXPECT_EQ(engine->Content().CachedCount(), 0u);
 }
 
+// One file has one content path however it is written, so that it is read and cached once.
+TEST_F(ContentTest, EveryWayOfWritingAPathNamesTheSameContentPath) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"data/Settings.json", "data/Settings.json"},
+        {"./data/Settings.json", "data/Settings.json"},
+        {"data//Settings.json", "data/Settings.json"},
+        {"data/./Settings.json", "data/Settings.json"},
+        {"templates/../data/Settings.json", "data/Settings.json"},
+        {(engine->Content().Root() / "data/Settings.json").string(), "data/Settings.json"},
+        {"data/", "data/"},
+        {"..data/x.json", "..data/x.json"},
+    };
+    for (const auto& [written, normal] : cases) EXPECT_EQ(engine->Content().Normalize(written), normal) << written;
+    auto settings = engine->Content().Load<Settings>("data/Settings.json");
+    EXPECT_EQ(engine->Content().Load<Settings>("./data//Settings.json"), settings);
+}
+
 // ---- errors: every one names the file, the JSON location and what was expected ----
 
 struct BadFile {

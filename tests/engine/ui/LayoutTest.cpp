@@ -2,6 +2,7 @@
 // positions of elements under a screen-space-camera canvas.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 
 #include "engine/render/Camera.h"
@@ -81,9 +82,9 @@ TEST_F(LayoutTest, MovingTheTransformInTheWorldMovesTheAnchoredPosition) {
 }
 
 // Layout runs every frame before input and drawing, but lays out a canvas's tree only when
-// something in it changed. Each case changes one thing and checks that the next layout pass took
-// the tree (its elements then sit where a full layout puts them) and that the pass after it, with
-// nothing changed, takes none. (A screen of another size but the same shape only scales the
+// something in it changed, and of it only what lies under the change. Each case changes one thing
+// and checks that the next layout pass took the tree (its elements then sit where a full layout
+// puts them) and that the pass after it, with nothing changed, takes none. (A screen of another size but the same shape only scales the
 // canvas: its tree keeps its layout.)
 TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
     struct Tree {
@@ -97,14 +98,15 @@ TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
     struct Case {
         const char* what;
         void (*change)(engine::Engine&, Tree&);
+        uint64_t elements;  // laid out: what lies under the change (of the 5 in the tree)
     } cases[] = {
-        {"size", [](engine::Engine&, Tree& t) { t.panel->SetSizeDelta(Vec2(-300, 40)); }},
-        {"anchor min", [](engine::Engine&, Tree& t) { t.panel->SetAnchorMin(Vec2(0.25f, 0)); }},
-        {"anchor max", [](engine::Engine&, Tree& t) { t.panel->SetAnchorMax(Vec2(0.75f, 0.5f)); }},
-        {"pivot", [](engine::Engine&, Tree& t) { t.panel->SetPivot(Vec2(0, 1)); }},
-        {"parent", [](engine::Engine&, Tree& t) { t.corner->GetSceneObject()->SetParent(t.other->GetSceneObject(), false); }},
-        {"screen size", [](engine::Engine& e, Tree&) { e.GetApplication().SetScreenSize(1080, 1200); }},
-        {"canvas scale", [](engine::Engine&, Tree& t) { t.scaler->referenceResolution = Vec2(540, 960); }},
+        {"size", [](engine::Engine&, Tree& t) { t.panel->SetSizeDelta(Vec2(-300, 40)); }, 3},
+        {"anchor min", [](engine::Engine&, Tree& t) { t.panel->SetAnchorMin(Vec2(0.25f, 0)); }, 3},
+        {"anchor max", [](engine::Engine&, Tree& t) { t.panel->SetAnchorMax(Vec2(0.75f, 0.5f)); }, 3},
+        {"pivot", [](engine::Engine&, Tree& t) { t.panel->SetPivot(Vec2(0, 1)); }, 3},
+        {"parent", [](engine::Engine&, Tree& t) { t.corner->GetSceneObject()->SetParent(t.other->GetSceneObject(), false); }, 1},
+        {"screen size", [](engine::Engine& e, Tree&) { e.GetApplication().SetScreenSize(1080, 1200); }, 5},
+        {"canvas scale", [](engine::Engine&, Tree& t) { t.scaler->referenceResolution = Vec2(540, 960); }, 5},
         {"activation",
          [](engine::Engine& e, Tree& t) {
              // Inactive elements are not laid out: the corner missed the panel's new size.
@@ -112,7 +114,8 @@ TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
              t.panel->SetSizeDelta(Vec2(-500, 0));
              e.Service<engine::UiRegistry>().LayoutAll();
              t.corner->GetSceneObject()->SetActive(true);
-         }},
+         },
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,9 +144,10 @@ TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
         const auto before = probes();
 
         c.change(*engine, t);
-        const uint64_t layouts = registry.treeLayouts;
+        const uint64_t layouts = registry.treeLayouts, elements = registry.elementLayouts;
         registry.LayoutAll();
         EXPECT_EQ(registry.treeLayouts, layouts + 1) << "the changed tree is laid out";
+        EXPECT_EQ(registry.elementLayouts - elements, c.elements) << "elements laid out";
         const auto laidOut = probes();
         EXPECT_NE(laidOut, before) << "the change moves the elements";
         registry.LayoutAll();
@@ -153,6 +157,73 @@ TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
         ExpectNear(t.middle->Position(), laidOut.second);
         EXPECT_EQ(t.corner->AnchoredPosition(), Vec2(-5, -5));
         engine::DestroyImmediate(t.canvas->GetSceneObject());
+    }
+}
+
+// Root canvases are placed and safe-area fitters fitted only when what they depend on changed:
+// an unchanged frame places and fits nothing. Each case changes one thing, by the end of the next
+// layout pass what depends on it was placed (or fitted) and moved, and the pass after does nothing.
+TEST_F(LayoutTest, AnUnchangedFramePlacesNothingAndEachChangePlacesWhatDependsOnIt) {
+    struct Scene {
+        engine::Canvas* overlay;
+        engine::CanvasScaler* scaler;
+        engine::RectTransform* safe;  // under a safe-area fitter on the overlay
+        engine::Canvas* cameraCanvas;
+        engine::Camera* camera;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(engine::Engine&, Scene&);
+        uint64_t placements, fits;
+    } cases[] = {
+        {"nothing", [](engine::Engine&, Scene&) {}, 0, 0},
+        {"screen size", [](engine::Engine& e, Scene&) { e.GetApplication().SetScreenSize(720, 1280); }, 2, 1},
+        {"safe area", [](engine::Engine& e, Scene&) { e.Service<engine::SafeArea>().SimulateNotch(120, 60); }, 0, 1},
+        {"scale", [](engine::Engine&, Scene& s) { s.scaler->referenceResolution = Vec2(540, 960); }, 1, 0},
+        {"scaler off", [](engine::Engine&, Scene& s) { s.scaler->SetEnabled(false); }, 1, 0},
+        {"camera moved", [](engine::Engine&, Scene& s) { s.camera->GetTransform()->SetPosition(Vec3(5, 0, 0)); }, 1, 0},
+        {"camera view", [](engine::Engine&, Scene& s) { s.camera->fieldOfView = 40; }, 1, 0},
+        {"plane distance", [](engine::Engine&, Scene& s) { s.cameraCanvas->SetPlaneDistance(50); }, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->GetApplication().SetScreenSize(1080, 1920);
+        engine->Service<engine::SafeArea>().Reset();
+        Scene s{};
+        s.overlay = MakeCanvas("Overlay");
+        s.scaler = s.overlay->GetSceneObject()->AddComponent<engine::CanvasScaler>();
+        s.scaler->referenceResolution = Vec2(720, 1280);  // a scale of 1.5
+        auto* safeObject = engine::SceneObject::Create("Safe", s.overlay->GetSceneObject());
+        s.safe = safeObject->AddComponent<engine::RectTransform>();
+        safeObject->AddComponent<engine::SafeAreaFitter>();
+        auto* cameraObject = engine::SceneObject::Create("UICamera");
+        s.camera = cameraObject->AddComponent<engine::Camera>();
+        s.cameraCanvas = MakeCanvas("CameraCanvas");
+        s.cameraCanvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
+        s.cameraCanvas->SetWorldCamera(s.camera);
+        auto& registry = engine->Service<engine::UiRegistry>();
+        registry.LayoutAll();
+        auto probes = [&] {
+            return std::tuple(s.overlay->GetComponent<engine::RectTransform>()->Rect().size,
+                              s.safe->Rect().size, s.cameraCanvas->GetTransform()->Position(),
+                              s.cameraCanvas->GetTransform()->LocalScale());
+        };
+        const auto before = probes();
+
+        const uint64_t placements = registry.rootPlacements, fits = registry.safeAreaFits;
+        c.change(*engine, s);  // a setter of the canvas itself places it at once
+        registry.LayoutAll();
+        EXPECT_EQ(registry.rootPlacements - placements, c.placements) << "root canvases placed";
+        EXPECT_EQ(registry.safeAreaFits - fits, c.fits) << "safe-area fitting passes";
+        if (c.placements + c.fits > 0) {
+            EXPECT_NE(probes(), before) << "the change moves what depends on it";
+        }
+        registry.LayoutAll();
+        EXPECT_EQ(registry.rootPlacements - placements, c.placements) << "unchanged since: nothing placed";
+        EXPECT_EQ(registry.safeAreaFits - fits, c.fits) << "unchanged since: nothing fitted";
+        engine::DestroyImmediate(s.overlay->GetSceneObject());
+        engine::DestroyImmediate(s.cameraCanvas->GetSceneObject());
+        engine::DestroyImmediate(cameraObject);
     }
 }
 
