@@ -13,6 +13,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletBlockCache.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -178,6 +179,8 @@ void ReservePairs(btHashedOverlappingPairCache& cache, btDispatcher& dispatcher,
 constexpr int kReservedPairs = 2048;           // broadphase pairs
 constexpr int kReservedTriggerOverlaps = 16;   // objects listed per trigger (a body's bones)
 constexpr size_t kReservedTriggerPairs = 256;  // trigger pairs touching at once, and their events
+constexpr size_t kReservedBulletBlocks = 16;       // free physics blocks of each small size...
+constexpr size_t kReservedBulletBlockBytes = 1024;  // ...up to this one (a compound's manifold list)
 
 struct NativeWorld {
     NativeWorld() { ReservePairs(pairCache, dispatcher, kReservedPairs); }
@@ -192,6 +195,10 @@ struct NativeWorld {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+    if (!bullet::BulletBlockCache::InUse()) Log::Error("the physics library allocates without its block cache");
+    // The small blocks of new pairs (collision algorithms, their child and manifold arrays): room
+    // for a level's first ones.
+    bullet::BulletBlockCache::Installed().Reserve(kReservedBulletBlockBytes, kReservedBulletBlocks);
     auto settings = PhysicsSettings::Load(engine.Content());
     gravity_ = settings->gravity;
     layers_ = settings->Layers(engine.Content());
