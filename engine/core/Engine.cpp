@@ -416,8 +416,10 @@ void Engine::ReleaseDead() {
     while (!deadObjects_.empty() || !deadComponents_.empty()) {
         const size_t objects = deadObjects_.size();
         const size_t components = deadComponents_.size();
-        for (size_t i = 0; i < components; ++i) std::unique_ptr<Component> doomed = std::move(deadComponents_[i]);
-        for (size_t i = 0; i < objects; ++i) std::unique_ptr<SceneObject> doomed = std::move(deadObjects_[i]);
+        for (size_t i = 0; i < components; ++i)
+            std::unique_ptr<Component> doomed = std::move(deadComponents_[i]);
+        for (size_t i = 0; i < objects; ++i)
+            std::unique_ptr<SceneObject> doomed = std::move(deadObjects_[i]);
         deadComponents_.erase(deadComponents_.begin(), deadComponents_.begin() + static_cast<std::ptrdiff_t>(components));
         deadObjects_.erase(deadObjects_.begin(), deadObjects_.begin() + static_cast<std::ptrdiff_t>(objects));
     }

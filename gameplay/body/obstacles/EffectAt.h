@@ -14,7 +14,8 @@ inline void PlayEffectAt(engine::ParticleEffect& effect, engine::Vec3 position) 
     effect.GetSceneObject()->ForEachInHierarchy(
         [](engine::SceneObject& object) {
             for (size_t i = 0; i < object.ComponentCount(); ++i)
-                if (auto* part = dynamic_cast<engine::ParticleEffect*>(object.GetComponentAt(i))) part->Play();
+                if (auto* part = dynamic_cast<engine::ParticleEffect*>(object.GetComponentAt(i)))
+                    part->Play();
         },
         false);
 }

@@ -24,8 +24,11 @@ TEST(BulletBlockCache, AFreedBlockServesTheNextRequestOfItsClassOnly) {
     // 33..64 bytes share the small block's class; 200 the other's; 100 has no free block.
     for (const Case& c : {Case{64, small}, Case{193, other}, Case{100, nullptr}}) {
         void* block = cache.Allocate(c.size);
-        if (c.expected) EXPECT_EQ(block, c.expected) << c.size;
-        else EXPECT_NE(block, small) << c.size;
+        if (c.expected) {
+            EXPECT_EQ(block, c.expected) << c.size;
+        } else {
+            EXPECT_TRUE(block != small && block != other) << c.size;
+        }
         static_cast<char*>(block)[c.size - 1] = 1;  // the whole request is usable
         cache.Free(block);
     }
