@@ -420,7 +420,8 @@ void Engine::ReleaseDead() {
             std::unique_ptr<Component> doomed = std::move(deadComponents_[i]);
         for (size_t i = 0; i < objects; ++i)
             std::unique_ptr<SceneObject> doomed = std::move(deadObjects_[i]);
-        deadComponents_.erase(deadComponents_.begin(), deadComponents_.begin() + static_cast<std::ptrdiff_t>(components));
+        deadComponents_.erase(deadComponents_.begin(),
+                              deadComponents_.begin() + static_cast<std::ptrdiff_t>(components));
         deadObjects_.erase(deadObjects_.begin(), deadObjects_.begin() + static_cast<std::ptrdiff_t>(objects));
     }
 }
