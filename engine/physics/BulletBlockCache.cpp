@@ -27,15 +27,20 @@ constexpr bool kReuseBlocks = true;
 constexpr std::size_t kHeaderBytes = alignof(std::max_align_t);
 static_assert(kHeaderBytes >= sizeof(std::size_t));
 
-std::size_t& ClassOf(void* block) {
-    return *static_cast<std::size_t*>(block);
+std::size_t& ClassOf(void* raw) {
+    return *static_cast<std::size_t*>(raw);
+}
+
+// The heap block that holds what Bullet was given.
+void* RawOf(void* block) {
+    return static_cast<char*>(block) - kHeaderBytes;
 }
 
 }  // namespace
 
 BulletBlockCache::~BulletBlockCache() {
     for (FreeBlock*& head : heads_)
-        while (head) std::free(std::exchange(head, head->next));
+        while (head) std::free(RawOf(std::exchange(head, head->next)));
 }
 
 void* BulletBlockCache::Allocate(std::size_t size) {
@@ -69,7 +74,7 @@ void BulletBlockCache::Reserve(std::size_t maxSize, std::size_t count) {
 
 void BulletBlockCache::Free(void* block) noexcept {
     if (!block) return;
-    void* raw = static_cast<char*>(block) - kHeaderBytes;
+    void* raw = RawOf(block);
     const std::size_t cls = ClassOf(raw);
     if (cls >= kClassCount || !reuse_) {
         std::free(raw);
