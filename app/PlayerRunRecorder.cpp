@@ -16,6 +16,8 @@ using TolvarGames::GamePlay::Player::Body::BodyController;
 using TolvarGames::GamePlay::Road::PlayerRoadFollower;
 
 PlayerRunRecorder::PlayerRunRecorder(engine::Engine& engine) : engine_(engine) {
+    parts_.reserve(kReservedParts);
+    lastPartName_.reserve(kReservedNameLength);
     Track();
     TolvarGames::Events::EventManager::RegisterHandler<&PlayerRunRecorder::OnLevelLoaded>(this);
     // The followers' service first, so that its hook (the markers advancing) runs before ours.
@@ -36,6 +38,7 @@ void PlayerRunRecorder::Track() {
     hadPlayer_ = hadPlayer_ || follower_;
     tally_ = CollectableTally();
     parts_.clear();
+    lastPartName_.clear();
     speedSum_ = 0;
     speedSamples_ = 0;
     minSpeed_ = 0;
@@ -55,7 +58,8 @@ void PlayerRunRecorder::SampleRoad() {
 
     if (parts_.empty() || parts_.back().marker != marker) {
         const engine::SceneObject* root = marker->GetSceneObject()->Parent();
-        parts_.push_back({marker, (root ? root : marker->GetSceneObject())->Name(), 0});
+        parts_.push_back({marker, 0});
+        lastPartName_ = (root ? root : marker->GetSceneObject())->Name();  // in the room reserved
     }
     const engine::Spline* spline = marker->GetSpline();
     const float length = spline ? spline->Length() : 0;
@@ -107,7 +111,7 @@ nlohmann::json PlayerRunRecorder::Outcome() const {
             break;
     }
     // Nothing takes the player on after an ending, so the last part that carried it is where it ended.
-    outcome["roadPart"] = parts_.empty() ? nlohmann::json() : nlohmann::json(parts_.back().name);
+    outcome["roadPart"] = parts_.empty() ? nlohmann::json() : nlohmann::json(lastPartName_);
     outcome["seconds"] = ending == PlayerEnding::Running ? nlohmann::json() : nlohmann::json(controller->EndingSeconds());
     return outcome;
 }

@@ -62,9 +62,11 @@ private:
     // A road part's marker and how far along its spline it carried the player.
     struct Part {
         engine::Ref<engine::SplineFollower> marker;
-        std::string name;  // of the road part's root, kept should the part go
         float distance = 0;
     };
+    // Room made up front, so that a running level records without allocating.
+    static constexpr size_t kReservedParts = 256;
+    static constexpr size_t kReservedNameLength = 128;
 
     // Starts over with the first player follower and the collectables in the loaded scenes now.
     void Track();
@@ -77,6 +79,7 @@ private:
     engine::Ref<TolvarGames::GamePlay::Player::PlayerController> controller_;
     CollectableTally tally_;
     std::vector<Part> parts_;
+    std::string lastPartName_;  // of the last part's root, kept should the part go
     double speedSum_ = 0;
     int speedSamples_ = 0;
     float minSpeed_ = 0;

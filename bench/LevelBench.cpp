@@ -108,12 +108,13 @@ template <class StepFrame>
 void RunningFrames(benchmark::State& state, DemoLevel& level, StepFrame step) {
     std::vector<double> frameSeconds;
     frameSeconds.reserve(kRunningFrames);
+    // Before the count starts: its first call loads the stack unwinder, which allocates.
+    bench::TraceAllocations(true);
     const uint64_t before = bench::AllocationCount();
     const double cpuBefore = bench::ProcessCpuSeconds();
     const double mainBefore = bench::ThreadCpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     uint64_t allocatingFrames = 0;
-    bench::TraceAllocations(true);
     for (auto _ : state) {
         const uint64_t frameStart = bench::AllocationCount();
         const auto frameBegin = std::chrono::steady_clock::now();

@@ -10,6 +10,12 @@ namespace TolvarGames::AudioSystems::Vibration {
 
 using engine::HapticPattern;
 
+void VibrationSystem::Initialize() {
+    BaseSystem::Initialize();
+    // The engine's haptics are made with the system rather than by the first buzz, mid-run.
+    engine::Engine::Current().Service<engine::Haptics>();
+}
+
 void VibrationSystem::Play(HapticPattern type, bool fallbackToVibrate) {
     engine::Engine::Current().Service<engine::Haptics>().Play(type, fallbackToVibrate);
 }

@@ -14,6 +14,8 @@ public:
     // Requests closer together than this (game seconds) are dropped by the throttled TriggerHaptic.
     static constexpr double kHapticInterval = 0.05;
 
+    void Initialize() override;
+
     bool IsVibrationEnabled() const { return isVibrationEnabled; }
 
     void TriggerSelection();

@@ -8,6 +8,8 @@
 namespace engine {
 
 void AudioSource::OnEnable() {
+    // Room for a few overlapping one-shots now, not at the first one in the middle of a run.
+    if (oneShots_.capacity() < kReservedOneShots) oneShots_.reserve(kReservedOneShots);
     Engine::Current().Service<Audio>().Add(*this);
     hasLastPosition_ = false;
     if (playOnAwake && clip) Play();

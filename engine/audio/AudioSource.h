@@ -105,6 +105,7 @@ private:
     friend class Audio;
     enum class State { Stopped, Playing, Paused };
     // One clip being played: the source's own or a one-shot.
+    static constexpr size_t kReservedOneShots = 4;
     struct Playback {
         std::shared_ptr<AudioClip> clip;
         float volumeScale = 1;

@@ -47,6 +47,12 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     content_ = std::make_unique<ContentDatabase>(config_.contentRoot);
     sceneAccess_ = std::make_unique<SceneAccess>(*this);
     scenes_ = std::make_unique<SceneManager>(*sceneAccess_);
+    // Room for a busy frame's destructions (items taken, their colliders), so that the lists do
+    // not grow in the middle of a level.
+    constexpr size_t kReservedDestructions = 64;
+    for (auto* list : {&destroyQueue_, &destroyScratch_}) list->reserve(kReservedDestructions);
+    deadObjects_.reserve(kReservedDestructions);
+    deadComponents_.reserve(kReservedDestructions);
 }
 
 Engine::~Engine() {
@@ -410,12 +416,19 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 }
 
 void Engine::ReleaseDead() {
-    // Destructors run no callbacks, but be safe against anything they might release in turn.
+    // Destructors run no callbacks, but be safe against anything they might release in turn: what
+    // they queue is released in the next round. The lists keep their capacity, so a frame that
+    // destroys something allocates nothing here.
     while (!deadObjects_.empty() || !deadComponents_.empty()) {
-        auto objects = std::move(deadObjects_);
-        auto components = std::move(deadComponents_);
-        deadObjects_.clear();
-        deadComponents_.clear();
+        const size_t objects = deadObjects_.size();
+        const size_t components = deadComponents_.size();
+        for (size_t i = 0; i < components; ++i)
+            std::unique_ptr<Component> doomed = std::move(deadComponents_[i]);
+        for (size_t i = 0; i < objects; ++i)
+            std::unique_ptr<SceneObject> doomed = std::move(deadObjects_[i]);
+        deadComponents_.erase(deadComponents_.begin(),
+                              deadComponents_.begin() + static_cast<std::ptrdiff_t>(components));
+        deadObjects_.erase(deadObjects_.begin(), deadObjects_.begin() + static_cast<std::ptrdiff_t>(objects));
     }
 }
 

@@ -504,6 +504,14 @@ void RoutineHandle::Stop() {
 
 // --- RoutineSet ------------------------------------------------------------------------------
 
+void* RoutineSet::operator new(std::size_t size) {
+    return detail::AllocateRoutineFrame(size);
+}
+
+void RoutineSet::operator delete(void* set, std::size_t size) noexcept {
+    detail::FreeRoutineFrame(set, size);
+}
+
 RoutineSet::RoutineSet(RoutineRunner& runner) : link_(runner.link_) {
     detail::Retain(link_);
 }
@@ -533,7 +541,9 @@ size_t RoutineSet::RunningCount() const {
 
 // --- RoutineRunner ---------------------------------------------------------------------------
 
-RoutineRunner::RoutineRunner() : link_(new detail::RunnerLink{this, 1}) {}
+RoutineRunner::RoutineRunner() : link_(new detail::RunnerLink{this, 1}) {
+    Reserve(kReservedRoutines);
+}
 
 RoutineRunner::~RoutineRunner() {
     // Frames are destroyed without resuming anyone; routines that would start meanwhile (from a
@@ -589,6 +599,31 @@ void RoutineRunner::Trim() {
     for (size_t i = 0; i < slots_.size(); ++i)
         if (!slots_[i]) emptySlots_.push_back(static_cast<std::uint32_t>(i));
     emptySlots_.shrink_to_fit();
+}
+
+void RoutineRunner::Reserve(std::size_t routines) {
+    const size_t first = slots_.size();
+    if (first < routines) {
+        slots_.reserve(routines);
+        while (slots_.size() < routines) {
+            auto* node = new detail::RoutineNode;
+            node->runner = this;
+            node->slot = static_cast<std::uint32_t>(slots_.size());
+            slots_.push_back(node);
+        }
+        // Free slots are taken from the back: the new ones go in front, lowest last, so that
+        // routines take slots in the order in which they would have grown.
+        std::vector<std::uint32_t> free;
+        free.reserve(routines);  // every slot may be free at once
+        for (size_t slot = routines; slot-- > first;) free.push_back(static_cast<std::uint32_t>(slot));
+        free.insert(free.end(), freeSlots_.begin(), freeSlots_.end());
+        freeSlots_ = std::move(free);
+    }
+    for (WaitList* list : {&nextFrameWaits_, &endOfFrameWaits_, &physicsStepWaits_, &gameTimeWaits_,
+                           &realTimeWaits_, &conditionWaits_})
+        list->entries.reserve(routines);
+    // Frames come in many sizes: a quarter of the routines' worth in each common size.
+    detail::ReserveRoutineFrames(detail::kReservedFrameBytes, routines / 4);
 }
 
 }  // namespace engine

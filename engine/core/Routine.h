@@ -51,8 +51,10 @@
 //   returns). A co_await of a child at that point does not start the child.
 // - Handles are weak: IsRunning() is false once the routine ended in any way or its runner is gone,
 //   and stays false after the runner reuses the routine's bookkeeping for another routine.
-// - Steady state does not allocate: waits, passes and handles reuse pooled bookkeeping; only the
-//   coroutine frame is allocated, when the routine is created. Trim() gives pooled memory back.
+// - Steady state does not allocate: waits, passes and handles reuse pooled bookkeeping, and
+//   coroutine frames and sets come from pooled memory (RoutineFrames.h). A new runner makes room
+//   for RoutineRunner::kReservedRoutines routines at once, so the first burst of a level (every
+//   item taken starts a few) finds it ready. Trim() gives pooled memory back.
 // - Everything here is single-threaded: one thread owns the runner, its sets and all handles.
 // - A routine can only co_await the waits above; anything else does not compile.
 #include "engine/core/Coroutine.h"
@@ -253,6 +255,10 @@ public:
     ~RoutineSet();
     RoutineSet(const RoutineSet&) = delete;
     RoutineSet& operator=(const RoutineSet&) = delete;
+    // A component makes its set when it starts its first routine, often in the middle of a level:
+    // sets share the frames' pooled memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* set, std::size_t size) noexcept;
 
     // Runs the routine at once up to its first wait. Returns an empty handle when it already ended
     // (finished, failed, or stopped itself), when the routine is empty, or when the runner is gone.
@@ -280,6 +286,10 @@ using RoutineScheduler = RoutineSet;
 // resuming anyone); never destroy it from inside a routine.
 class RoutineRunner {
 public:
+    // Routines running at once that the runner has room for from the start (bookkeeping, wait
+    // lists, and pooled frames of the common sizes); more grow the pools as needed.
+    static constexpr std::size_t kReservedRoutines = 256;
+
     RoutineRunner();
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
@@ -300,6 +310,9 @@ public:
     // Gives back the memory pooled for reuse (free bookkeeping nodes, spare list capacity). Does
     // nothing while a pass is running.
     void Trim();
+    // Makes room for `routines` routines running at once: free bookkeeping nodes, wait-list
+    // capacity, and free pooled frames of each size up to kReservedFrameBytes.
+    void Reserve(std::size_t routines);
 
 private:
     friend struct detail::RoutineAccess;

@@ -1,5 +1,6 @@
 #include "engine/core/RoutineFrames.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 
@@ -53,6 +54,15 @@ public:
         return head;
     }
 
+    // Tops the class up to `count` free frames; the cap on kept frames still holds.
+    void Fill(std::size_t cls, std::size_t count) {
+        count = std::min(count, kKeptPerClass);
+        while (counts_[cls] < count) {
+            heads_[cls] = new (::operator new((cls + 1) * kClassBytes)) FreeFrame{heads_[cls]};
+            ++counts_[cls];
+        }
+    }
+
     void Give(void* frame, std::size_t cls) noexcept {
         if (counts_[cls] >= kKeptPerClass) {
             ::operator delete(frame);
@@ -86,6 +96,12 @@ void* AllocateRoutineFrame(std::size_t size) {
     // Always the whole class, so that any thread's cache may keep the frame once it is freed.
     if (cacheGone) return ::operator new((cls + 1) * kClassBytes);
     return Cache().Take(cls);
+}
+
+void ReserveRoutineFrames(std::size_t maxSize, std::size_t count) {
+    if (!kReuseFrames || cacheGone) return;
+    const std::size_t classes = std::min(ClassOf(maxSize) + 1, kClassCount);
+    for (std::size_t cls = 0; cls < classes; ++cls) Cache().Fill(cls, count);
 }
 
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {

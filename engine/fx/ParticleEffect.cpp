@@ -36,6 +36,7 @@ void ParticleEffect::OnCreate() {
 }
 
 void ParticleEffect::OnEnable() {
+    EnsureBuffer();  // now, with the level, rather than at the first hit in the middle of a run
     RenderRegistry::Add(Engine::Current().Service<RenderRegistry>().particleEffects, this);
     if (playback.playOnEnable) Play();
 }

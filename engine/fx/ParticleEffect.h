@@ -5,8 +5,9 @@
 // scaled time, headless too (tests read the particles); the GL renderer draws all particles of an
 // effect as camera-facing quads in one draw call.
 //
-// The particles live in a buffer of `emission.maxParticles` made when the effect first plays, so a
-// steady frame allocates nothing; when it is full, new particles are dropped.
+// The particles live in a buffer of `emission.maxParticles` made when the effect is enabled (and
+// resized if the setting changed by the time it plays), so a steady frame allocates nothing; when
+// it is full, new particles are dropped.
 //
 //   {"type": "Engine.ParticleEffect", "fields": {
 //       "playback": {...}, "emission": {...}, "shape": {...}, "particles": {...},

@@ -10,6 +10,12 @@
 
 namespace TolvarGames::GamePlay::Collectables {
 
+void Collectable::OnCreate() {
+    // The vibration system buzzes when an item is taken: made with the level's items, not by the
+    // first one taken.
+    Core::Tolvar::GetSystem<AudioSystems::Vibration::VibrationSystem>();
+}
+
 void Collectable::OnEnable() {
     canEnter = true;
     disappearCor = {};

@@ -24,6 +24,7 @@ public:
     BodyPart GetBodyPartType() const override { return bodyPart; }
     float InflationValue() const override { return inflationValue; }
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -37,6 +37,18 @@ protected:
     engine::RecordingHapticsBackend* played = nullptr;
 };
 
+// Without a recorder attached first: the engine has no haptics until the system is made.
+class VibrationSystemBringUpTest : public VibrationSystemTest {
+protected:
+    void SetUp() override { FrameworkTest::SetUp(); }
+};
+
+TEST_F(VibrationSystemBringUpTest, TheSystemMakesTheEnginesHapticsWithItselfNotAtTheFirstBuzz) {
+    ASSERT_EQ(engine->FindService<engine::Haptics>(), nullptr);
+    ASSERT_NE(Vibration(), nullptr);
+    EXPECT_NE(engine->FindService<engine::Haptics>(), nullptr);
+}
+
 HapticRequest Pattern(HapticPattern pattern, bool fallback = false) {
     return {pattern, fallback};
 }

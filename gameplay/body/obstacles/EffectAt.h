@@ -10,8 +10,14 @@ namespace TolvarGames::GamePlay::Obstacles {
 
 inline void PlayEffectAt(engine::ParticleEffect& effect, engine::Vec3 position) {
     effect.GetTransform()->SetPosition(position);
-    for (engine::ParticleEffect* part : effect.GetSceneObject()->GetComponentsInChildren<engine::ParticleEffect>())
-        part->Play();
+    // Walked in place rather than gathered into a list: a hit in the middle of a run allocates nothing.
+    effect.GetSceneObject()->ForEachInHierarchy(
+        [](engine::SceneObject& object) {
+            for (size_t i = 0; i < object.ComponentCount(); ++i)
+                if (auto* part = dynamic_cast<engine::ParticleEffect*>(object.GetComponentAt(i)))
+                    part->Play();
+        },
+        false);
 }
 
 }  // namespace TolvarGames::GamePlay::Obstacles

@@ -867,6 +867,30 @@ TEST_F(RoutineTest, TrimKeepsWaitingRoutinesWaiting) {
     EXPECT_EQ(count, 2);
 }
 
+TEST_F(RoutineTest, RoomMadeAgainAfterTrimServesNewRoutinesAndLeavesOldOnesAlone) {
+    // Past the room a new runner makes, so that Trim leaves holes and Reserve refills them.
+    const size_t many = RoutineRunner::kReservedRoutines + 8;
+    int count = 0;
+    routines.Start(CountLoop(count, NextFrame{}));
+    std::vector<RoutineHandle> stopped;
+    for (size_t i = 0; i < many; ++i) stopped.push_back(routines.Start(WaitOnce(trace, "stopped", NextFrame{})));
+    for (RoutineHandle& handle : stopped) handle.Stop();
+    runner.Trim();
+    runner.Reserve(RoutineRunner::kReservedRoutines);
+    runner.Reserve(RoutineRunner::kReservedRoutines);  // nothing more to do
+    std::vector<RoutineHandle> fresh;
+    for (size_t i = 0; i < many; ++i) fresh.push_back(routines.Start(WaitOnce(trace, "fresh", NextFrame{})));
+    for (size_t i = 0; i < many; ++i) {
+        EXPECT_FALSE(stopped[i].IsRunning()) << i;
+        EXPECT_TRUE(fresh[i].IsRunning()) << i;
+        for (size_t j = 0; j < i; ++j) ASSERT_FALSE(fresh[i] == fresh[j]) << i << " " << j;
+    }
+    EXPECT_EQ(runner.RunningCount(), many + 1);
+    Frame();
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(runner.RunningCount(), 1u);
+}
+
 // Churn inside a pass (many routines ending while waiting, Trim) must not move the entries the
 // pass has still to visit.
 TEST_F(RoutineTest, BookkeepingChurnDuringAPassLeavesThatPassIntact) {

@@ -64,6 +64,13 @@ TEST_F(CollectableTest, AVibrationSystemDestroyedWithoutTolvarIsMadeAnewForTheNe
     EXPECT_NE(TolvarGames::Core::Tolvar::FindSystem<VibrationSystem>(), nullptr);
 }
 
+TEST_F(CollectableTest, AnItemMakesTheVibrationSystemWithTheLevelNotAtTheFirstTouch) {
+    using TolvarGames::AudioSystems::Vibration::VibrationSystem;
+    ASSERT_EQ(TolvarGames::Core::Tolvar::FindSystem<VibrationSystem>(), nullptr);
+    Item(BodyPart::Core, Vec3(0, 5, 0));
+    EXPECT_NE(TolvarGames::Core::Tolvar::FindSystem<VibrationSystem>(), nullptr);
+}
+
 TEST_F(CollectableTest, TwoItemsInOneStepEachCountAndOnlyBodiesCollect) {
     Item(BodyPart::Core, Vec3(0, 1, 0));
     Item(BodyPart::All, Vec3(2, 1, 0), 0.3f, 1);
