@@ -206,6 +206,8 @@ int RunGame(const Options& given) {
         engine::DesktopOptions window;
         window.width = options.width;
         window.height = options.height;
+        window.renderScale = options.renderScale;
+        window.dynamicRenderScale = options.dynamicRenderScale;
         // The game plays a replay at the recorded screen size; a window of that size shows all of it.
         if (replay && !replay->frames.empty() && replay->frames.front().screen) {
             window.width = replay->frames.front().screen->first;

@@ -24,4 +24,15 @@ void GlFramesInFlight::Submit() {
 #endif
 }
 
+bool GlFramesInFlight::LastDone() const {
+#ifndef __EMSCRIPTEN__
+    if (!fences_[1]) return true;
+    GLint status = GL_SIGNALED;
+    glGetSynciv(fences_[1], GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED;
+#else
+    return true;
+#endif
+}
+
 }  // namespace engine

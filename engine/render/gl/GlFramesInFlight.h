@@ -24,6 +24,9 @@ public:
     void WaitForAll() { Wait(2); }
     // After a frame's commands: marks its end and sends it to the rasteriser.
     void Submit();
+    // Whether the rasteriser has finished the last frame submitted (true when none is in flight,
+    // and in the browser, which cannot tell).
+    bool LastDone() const;
 
 private:
     void Wait(size_t frames);

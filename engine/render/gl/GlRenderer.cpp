@@ -1,14 +1,18 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/DebugLines.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderScaleController.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlDebugLinePass.h"
+#include "engine/render/gl/GlFrameTimer.h"
 #include "engine/render/gl/GlFramesInFlight.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlOffscreenFrame.h"
@@ -36,6 +40,12 @@ struct GlRenderer::Impl {
     GlOffscreenFrame readBackFrame;
     int windowWidth = 0, windowHeight = 0;  // the last frame drawn into the window (0: none yet)
     bool captured = false;                  // the read-back frame holds the picture of that frame
+    // The 3D view at its scale, when that is under 1.
+    GlOffscreenFrame sceneFrame;
+    float fixedScale = 1;
+    std::optional<RenderScaleController> dynamicScale;
+    GlFrameTimer frameTimer;  // times the window's frames for the dynamic scale
+    float frameScale = 1;     // the scale the last frame in the window was drawn at
     GlFramesInFlight framesInFlight;        // last, so that it waits for the frames before the rest goes
 
     explicit Impl(Engine& e) : engine(e), scenePass(e), uiPass(e) {}
@@ -47,7 +57,15 @@ struct GlRenderer::Impl {
             return;
         }
         framesInFlight.WaitForOlder();
-        Draw(0, width, height);
+        frameScale = fixedScale;
+        if (dynamicScale) {
+            GlFrameTimer::Sample sample;
+            while (frameTimer.Next(sample)) dynamicScale->AddFrame(sample.seconds, sample.scale);
+            frameScale = dynamicScale->Scale();
+            frameTimer.Begin(frameScale);
+        }
+        Draw(0, width, height, frameScale);
+        if (dynamicScale) frameTimer.End();
         windowWidth = width;
         windowHeight = height;
         captured = false;
@@ -61,7 +79,7 @@ struct GlRenderer::Impl {
         if (windowWidth == 0) return false;
         if (captured) return true;
         readBackFrame.Ensure(windowWidth, windowHeight);
-        Draw(readBackFrame.Fbo(), windowWidth, windowHeight);
+        Draw(readBackFrame.Fbo(), windowWidth, windowHeight, frameScale);
         captured = true;
         return true;
     }
@@ -79,10 +97,11 @@ struct GlRenderer::Impl {
         return nullptr;
     }
 
-    // Each camera's clear and view, in its pixel rectangle of the frame bound now.
-    void DrawCameras() {
+    // Each camera's clear and view, in its pixel rectangle of the frame bound now, which is
+    // `scale` of the screen's size.
+    void DrawCameras(Vec2 scale) {
         for (Camera* camera : cameras) {
-            Vec4 rect = camera->PixelRect();
+            Vec4 rect = camera->PixelRect() * Vec4(scale, scale);
             glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y), static_cast<GLsizei>(rect.z),
                        static_cast<GLsizei>(rect.w));
             glEnable(GL_SCISSOR_TEST);
@@ -107,8 +126,8 @@ struct GlRenderer::Impl {
         }
     }
 
-    // Everything of a frame into `target` (0: the window).
-    void Draw(GLuint target, int width, int height) {
+    // Everything of a frame into `target` (0: the window), the 3D view at `scale`.
+    void Draw(GLuint target, int width, int height, float scale) {
         stats = RenderStats{};
         glDepthMask(GL_TRUE);
         auto& registry = engine.Service<RenderRegistry>();
@@ -121,11 +140,23 @@ struct GlRenderer::Impl {
             shadowPass.Skip();
         // The frame is cleared after the shadow map is drawn, so that the clear and the cameras'
         // own clears come together before anything is drawn into it and fill it once.
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, width, height);
+        const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+        const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+        const bool scaled = sceneWidth != width || sceneHeight != height;
+        if (scaled) sceneFrame.Ensure(sceneWidth, sceneHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFrame.Fbo() : target);
+        glViewport(0, 0, sceneWidth, sceneHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawCameras();
+        DrawCameras(Vec2(static_cast<float>(sceneWidth) / static_cast<float>(width),
+                         static_cast<float>(sceneHeight) / static_cast<float>(height)));
+        if (scaled) {
+            // Up to the window's size; nothing after this reads depth (the UI and lines ignore it).
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFrame.Fbo());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+        }
         glViewport(0, 0, width, height);
         uiPass.Draw(width, height, stats);
         linePass.Draw(engine.FindService<DebugLines>(), sceneCamera, stats);
@@ -157,6 +188,27 @@ const RenderStats& GlRenderer::LastStats() const {
 uint32_t GlRenderer::ReadPixel(int x, int y) {
     if (!impl_->Capture()) return 0;
     return ReadFramePixel(impl_->readBackFrame.Fbo(), x, y);
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    impl_->fixedScale = std::clamp(scale, RenderScaleController::kSteps.back(), 1.0f);
+    impl_->dynamicScale.reset();
+}
+
+void GlRenderer::SetDynamicRenderScale(double refreshSeconds) {
+    if (!GlFrameTimer::Supported()) return;
+    // The game's update takes its share of each refresh too, on the same cores as the rasteriser
+    // when it is a software one: the frames' drawing gets the rest.
+    constexpr double kDrawShare = 0.75;
+    impl_->dynamicScale.emplace(refreshSeconds * kDrawShare);
+}
+
+float GlRenderer::RenderScale() const {
+    return impl_->frameScale;
+}
+
+bool GlRenderer::LastFrameDone() {
+    return impl_->framesInFlight.LastDone();
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& file, std::string* error) {
