@@ -46,7 +46,7 @@ struct GlRenderer::Impl {
     std::optional<RenderScaleController> dynamicScale;
     GlFrameTimer frameTimer;  // times the window's frames for the dynamic scale
     float frameScale = 1;     // the scale the last frame in the window was drawn at
-    GlFramesInFlight framesInFlight;        // last, so that it waits for the frames before the rest goes
+    GlFramesInFlight framesInFlight;  // last, so that it waits for the frames before the rest goes
 
     explicit Impl(Engine& e) : engine(e), scenePass(e), uiPass(e) {}
 
