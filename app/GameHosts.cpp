@@ -48,6 +48,8 @@ bool GameHosts::Open(const Options& options, const Recording* replay) {
         engine::DesktopOptions window;
         window.width = options.width;
         window.height = options.height;
+        window.renderScale = options.renderScale;
+        window.dynamicRenderScale = options.dynamicRenderScale;
         // The game plays a replay at the recorded screen size; a window of that size shows all of it.
         if (recordedScreen) {
             window.width = recordedScreen->first;

@@ -53,6 +53,21 @@ const CLI::Validator AutoplayKind(
     },
     "KIND");
 
+// "dynamic", or a fixed scale from 0.5 to 1.
+std::optional<float> ParseRenderScale(const std::string& text) {
+    double value = 0;
+    if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < 0.5 || value > 1)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+const CLI::Validator RenderScaleKind(
+    [](const std::string& text) {
+        if (text == "dynamic" || ParseRenderScale(text)) return std::string();
+        return "expected dynamic or a scale from 0.5 to 1, found " + text;
+    },
+    "SCALE");
+
 }  // namespace
 
 ParseResult ParseOptions(const std::vector<std::string>& arguments) {
@@ -105,6 +120,12 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     auto* widthOption = app.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(64, 16384));
     auto* heightOption =
         app.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(64, 16384));
+    std::string renderScale;
+    auto* renderScaleOption =
+        app.add_option("--render-scale", renderScale,
+                       "draw the 3D view at this share of the window's size (0.5 to 1) and scale it up, the UI "
+                       "at the full size; dynamic: chosen from the frame times as the game runs")
+            ->check(RenderScaleKind);
     std::string record, replay;
     auto* recordOption = app.add_option(
         "--record", record, "write the run's pointer input and frame times to this file at exit, for --replay");
@@ -149,6 +170,10 @@ ParseResult ParseOptions(const std::vector<std::string>& arguments) {
     o.neglect = o.autoplay && autoplay == "neglect";
     if (o.autoplay) o.skip = ParseSkip(autoplay).value_or(0);
     if (*audioCaptureOption) o.audioCapture = audioCapture;
+    if (*renderScaleOption) {
+        o.dynamicRenderScale = renderScale == "dynamic";
+        if (!o.dynamicRenderScale) o.renderScale = *ParseRenderScale(renderScale);
+    }
     if (*recordOption) o.record = record;
     if (*replayOption) o.replay = replay;
     if (*generateOption) o.generateLevels = generateLevels;

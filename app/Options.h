@@ -34,6 +34,10 @@ struct Options {
     std::optional<std::string> readme;          // with generateLevels: write the level table into this file
     int width = 540;
     int height = 960;
+    // --render-scale: the 3D view drawn at this share of the window's size (0.5..1), the UI at the
+    // full size; or chosen from the frame times as the game runs (dynamic).
+    float renderScale = 1;
+    bool dynamicRenderScale = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 

@@ -14,7 +14,9 @@
 // `mainThreadMs/frame` (the game's thread alone), `coresAllowed` (the CPUs the process may run on)
 // and `coresBusy` (CPU time of all threads over wall time).
 // Run it as `LP_NUM_THREADS=2 taskset -c 2,3 build/bench/bench/puffrun_bench
-// --benchmark_filter=DemoLevel`.
+// --benchmark_filter=DemoLevel`. The window benchmarks take the window's size and the 3D view's
+// scale from PUFFRUN_BENCH_WINDOW=1080x1920 and PUFFRUN_BENCH_RENDER_SCALE=0.5 (or dynamic), and
+// report the scale they ended at as `renderScale`.
 // BM_WorldLevelRunningFrameWindow/<level>/<scenery> is the window frame of a catalogue level with
 // its world's scenery (1) or with the scenery switched off once the level is in place (0), the same
 // road, items and run otherwise: what a world's props and bank cost a frame.
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -40,6 +43,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/Renderer.h"
 #include "flow/levels/LevelSystem.h"
 #include "framework/Tolvar.h"
 #include "gameplay/road/PlayerRoadFollower.h"
@@ -178,22 +182,41 @@ BENCHMARK_CAPTURE(BM_LevelRunningFrame, Level12, "levels/Level12.json")
     ->Iterations(kRunningFrames)
     ->Unit(benchmark::kMicrosecond);
 
+// One frame in the window, and the window's renderer.
+struct WindowStep {
+    engine::DesktopHost& desktop;
+    void operator()() const { desktop.Step(kFrame); }
+    engine::Renderer& Renderer() const { return *desktop.GetRenderer(); }
+};
+
+// The window's size and the 3D view's scale, from PUFFRUN_BENCH_WINDOW (WIDTHxHEIGHT, 540x960
+// unless set) and PUFFRUN_BENCH_RENDER_SCALE (a scale from 0.5 to 1, or dynamic; 1 unless set).
+engine::DesktopOptions BenchWindow() {
+    engine::DesktopOptions options;
+    options.vsync = false;
+    if (const char* size = std::getenv("PUFFRUN_BENCH_WINDOW"))
+        std::sscanf(size, "%dx%d", &options.width, &options.height);
+    if (const char* scale = std::getenv("PUFFRUN_BENCH_RENDER_SCALE")) {
+        options.dynamicRenderScale = std::string(scale) == "dynamic";
+        if (!options.dynamicRenderScale) options.renderScale = std::strtof(scale, nullptr);
+    }
+    return options;
+}
+
 // The demo level in an off-screen window without vsync, from a second into the run: `measure`
-// gets the level and a function that steps one frame.
+// gets the level and a function that steps one frame (a WindowStep).
 template <class Measure>
 void InWindowWhileRunning(benchmark::State& state, Measure measure, std::string levelPath = "levels/demo.json",
                           bool scenery = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     DemoLevel level(std::move(levelPath));
     engine::DesktopHost desktop(level.GetEngine());
-    engine::DesktopOptions options;
-    options.vsync = false;
     std::string error;
-    if (!desktop.Open(options, &error)) {
+    if (!desktop.Open(BenchWindow(), &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const auto step = [&] { desktop.Step(kFrame); };
+    const WindowStep step{desktop};
     level.Open();
     if (!WarmUp(level, step)) {
         state.SkipWithError("the player never started running");
@@ -204,6 +227,7 @@ void InWindowWhileRunning(benchmark::State& state, Measure measure, std::string 
             if (engine::SceneObject* props = world->GetSceneObject()->FindChild(world->kSceneryName))
                 props->SetActive(false);
     measure(level, step);
+    state.counters["renderScale"] = desktop.GetRenderer()->RenderScale();  // at the end, when dynamic
     level.Close();
     desktop.End();
 }
@@ -225,18 +249,20 @@ BENCHMARK(BM_WorldLevelRunningFrameWindow)
     ->UseRealTime();
 
 // The window as a 60 Hz display shows it: each frame may start only at the display's next
-// refresh (as a swap with vsync makes the game wait), and a frame not done by the refresh after
-// it leaves that refresh showing the old picture. 600 frames, ten seconds of running (past the
-// bars and the stairs). `missedRefreshes` counts those refreshes, `shownFps` the pictures shown per
-// second; `busyMs/frame` is the median time a frame kept the game's thread (update and drawing,
-// waits for the rasteriser included), `busyP95Ms` its 95th percentile.
+// refresh (as a swap with vsync makes the game wait), and a frame is shown at the first refresh
+// by which the game's thread has returned from it and the rasteriser has finished it; each
+// refresh before that shows the old picture, and the next frame starts at the refresh that shows
+// it. 600 frames, ten seconds of running (past the bars and the stairs). `missedRefreshes` counts
+// those refreshes (`missedInRasteriser` those of them the game's thread was in time for), `shownFps` the pictures shown per second; `busyMs/frame` is the median time a
+// frame kept the game's thread (update and drawing, waits for the rasteriser included),
+// `busyP95Ms` its 95th percentile.
 void BM_DemoLevelWindowAt60Hz(benchmark::State& state) {
-    InWindowWhileRunning(state, [&](DemoLevel& level, auto step) {
+    InWindowWhileRunning(state, [&](DemoLevel& level, const WindowStep& step) {
         using Clock = std::chrono::steady_clock;
         const auto refresh = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
         std::vector<double> busy;
         busy.reserve(600);
-        uint64_t missed = 0, frames = 0;
+        uint64_t missed = 0, missedInRasteriser = 0, frames = 0;
         const auto first = Clock::now();
         auto nextRefresh = first + refresh;
         for (auto _ : state) {
@@ -251,11 +277,20 @@ void BM_DemoLevelWindowAt60Hz(benchmark::State& state) {
                 nextRefresh += refresh;
             }
             std::this_thread::sleep_until(nextRefresh);
+            // Still in the rasteriser: this refresh shows the frame before too.
+            while (!step.Renderer().LastFrameDone()) {
+                ++missed;
+                ++missedInRasteriser;
+                nextRefresh += refresh;
+                std::this_thread::sleep_until(nextRefresh);
+            }
             nextRefresh += refresh;
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - first).count();
         std::sort(busy.begin(), busy.end());
         state.counters["missedRefreshes"] = static_cast<double>(missed);
+        // Of those, the ones where the game's thread was done in time but the picture was not.
+        state.counters["missedInRasteriser"] = static_cast<double>(missedInRasteriser);
         state.counters["shownFps"] = static_cast<double>(frames) / seconds;
         state.counters["busyMs/frame"] = PercentileMs(busy, 0.5);
         state.counters["busyP95Ms"] = PercentileMs(busy, 0.95);

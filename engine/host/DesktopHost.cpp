@@ -91,6 +91,13 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
         if (error) *error = problem.what();
         return false;
     }
+    if (options.dynamicRenderScale) {
+        SDL_DisplayMode mode{};
+        const bool known = sdl->SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate > 0;
+        impl_->renderer->SetDynamicRenderScale(1.0 / (known ? mode.refresh_rate : 60));
+    } else {
+        impl_->renderer->SetRenderScale(options.renderScale);
+    }
     UpdateScreenSize();
     hook_ = engine_.AddFrameHook(FramePhase::Render, [this] {
         impl_->renderer->Render(impl_->drawableWidth, impl_->drawableHeight);

@@ -27,6 +27,11 @@ struct DesktopOptions {
     int height = 960;
     std::string title = "PuffRun";
     bool vsync = true;
+    // The 3D view drawn at this share of the window's size (0.5..1) and scaled up, the UI at the
+    // full size; with dynamicRenderScale chosen instead from the frames' draw times against the
+    // display's refresh.
+    float renderScale = 1;
+    bool dynamicRenderScale = false;
 };
 
 class DesktopHost {

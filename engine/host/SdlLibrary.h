@@ -17,7 +17,8 @@ namespace engine {
     X(SDL_GL_DeleteContext) X(SDL_GL_MakeCurrent) X(SDL_GL_SetSwapInterval) X(SDL_GL_SwapWindow)  \
     X(SDL_GL_GetDrawableSize) X(SDL_PollEvent) X(SDL_Delay) X(SDL_GameControllerOpen)             \
     X(SDL_GameControllerClose) X(SDL_GameControllerHasRumble) X(SDL_GameControllerRumble)         \
-    X(SDL_GameControllerName) X(SDL_GameControllerGetJoystick) X(SDL_JoystickInstanceID)
+    X(SDL_GameControllerName) X(SDL_GameControllerGetJoystick) X(SDL_JoystickInstanceID)         \
+    X(SDL_GetWindowDisplayMode)
 
 struct SdlLibrary {
 #define PUFFRUN_SDL_POINTER(name) decltype(&::name) name = nullptr;

@@ -33,6 +33,20 @@ public:
     // Reads one pixel of that picture (x from the left, y from the bottom) as 0xRRGGBBAA; 0 before
     // the first frame.
     virtual uint32_t ReadPixel(int x, int y) = 0;
+
+    // The 3D view (the cameras' scenes) is drawn at a share of the frame's size in each direction
+    // and scaled up to it; the UI is drawn over it at the full size. A fixed scale, clamped to
+    // 0.5..1 (1, the default: no scaling):
+    virtual void SetRenderScale(float scale) = 0;
+    // Or a scale chosen from the frames' draw times against a display refreshing every
+    // `refreshSeconds` (see RenderScaleController); a renderer that cannot time its frames keeps
+    // its fixed scale.
+    virtual void SetDynamicRenderScale(double refreshSeconds) = 0;
+    // The scale the last frame was drawn at.
+    virtual float RenderScale() const = 0;
+    // Whether the last frame drawn has left the rasteriser, ready to be shown (true before the
+    // first frame, and where the renderer cannot tell).
+    virtual bool LastFrameDone() = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@ run_refused("expected a finite number of seconds" --seconds nan)
 run_refused("expected a finite number of seconds" --seconds inf)
 run_refused("expected a whole number of frames" --frames 99999999999999999999)
 run_refused("leaves no safe area" --notch 960)
+run_refused("expected dynamic or a scale from 0.5 to 1, found 0.3" --render-scale 0.3)
+run_refused("expected dynamic or a scale from 0.5 to 1, found nan" --render-scale nan)
+run_refused("expected dynamic or a scale from 0.5 to 1, found fast" --render-scale fast)
 # An empty argument does not survive a CMake list, so this one runs on its own.
 execute_process(COMMAND "${PUFFRUN}" --headless --frames 1 --scene "" RESULT_VARIABLE code ERROR_VARIABLE err
                 TIMEOUT 60)

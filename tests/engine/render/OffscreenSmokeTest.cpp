@@ -135,6 +135,59 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
     EXPECT_TRUE(engine->GetApplication().IsQuitting());
 }
 
+// The 3D view drawn at a share of the window's size and scaled up: the UI over it stays drawn at
+// the full size, pixel for pixel the same; the scene keeps its colours but not its pixels; the
+// picture read back is the one the window shows, at the scale it was drawn at.
+TEST_F(OffscreenSmokeTest, AScaledSceneIsScaledUpUnderTheUiAtFullSize) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    engine::RegisterUiTypes();
+    engine::RegisterRenderTypes();
+    DriverAllocations quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        engine->Scenes().LoadScene("demo/Demo.json");
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        // The inside of the coin (UI) and a row across the sphere's shadow edge (scene).
+        const auto picture = [&] {
+            std::vector<uint32_t> pixels;
+            for (int y = 892; y < 908; ++y)
+                for (int x = 38; x < 54; ++x) pixels.push_back(renderer.ReadPixel(x, y));
+            for (int x = 150; x < 330; ++x) pixels.push_back(renderer.ReadPixel(x, 479));
+            pixels.push_back(renderer.ReadPixel(270, 820));  // sky
+            return pixels;
+        };
+        const size_t uiPixels = 16 * 16;
+        desktop.Step(1.0 / 60.0);
+        engine->GetTime().SetTimeScale(0);  // the same scene in every frame
+        desktop.Step(1.0 / 60.0);
+        const std::vector<uint32_t> full = picture();
+        struct Case {
+            float asked, drawn;
+        };
+        for (const Case c : {Case{0.5f, 0.5f}, Case{0.75f, 0.75f}, Case{0.2f, 0.5f}, Case{1.0f, 1.0f}}) {
+            renderer.SetRenderScale(c.asked);
+            desktop.Step(1.0 / 60.0);
+            EXPECT_EQ(renderer.RenderScale(), c.drawn) << c.asked;
+            const std::vector<uint32_t> scaled = picture();
+            int uiChanged = 0, sceneChanged = 0;
+            for (size_t i = 0; i < full.size(); ++i) (i < uiPixels ? uiChanged : sceneChanged) += scaled[i] != full[i];
+            EXPECT_EQ(uiChanged, 0) << c.asked;
+            if (c.drawn < 1)
+                EXPECT_GT(sceneChanged, 4) << c.asked;
+            else
+                EXPECT_EQ(sceneChanged, 0);
+            const Colour sky = Unpack(scaled.back()), fullSky = Unpack(full.back());
+            EXPECT_NEAR(sky.b, fullSky.b, 3) << c.asked;
+            EXPECT_NEAR(sky.r, fullSky.r, 3) << c.asked;
+        }
+        desktop.End();
+    }
+}
+
 // The effects showcase: a confetti burst (with its sparks) over a lava patch with rising embers.
 // Every effect is one draw call, and the lava glows and moves from frame to frame.
 TEST_F(OffscreenSmokeTest, ParticleEffectsDrawInOneCallEachOverMovingLava) {
