@@ -257,6 +257,7 @@ struct GlRenderer::Impl {
         Vec3 low, high;  // box in world space
         bool inShadowMap;
         const GpuInstances* instances = nullptr;  // set for an instanced mesh: one draw of them all
+        float drawDistance = std::numeric_limits<float>::infinity();  // an instanced mesh's
     };
     std::vector<DrawItem> items;
     std::vector<std::pair<float, uint32_t>> drawOrder;  // a camera's sort key, item index
@@ -609,7 +610,7 @@ struct GlRenderer::Impl {
         Vec3 extent(0);
         for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(model[axis])) * half[axis];
         items.push_back({&gpu, &renderer.material, model, renderer.castShadows, centre, glm::length(extent),
-                         centre - extent, centre + extent, false, &set});
+                         centre - extent, centre + extent, false, &set, renderer.drawDistance});
     }
 
     // Places the shadow map over what the camera sees and marks the casters to draw into it; false
@@ -731,9 +732,11 @@ struct GlRenderer::Impl {
         const float fogFull = FullFogDepth();
         for (size_t i = 0; i < items.size(); ++i) {
             const DrawItem& item = items[i];
-            // Scenery wholly in the full fog would only be drawn in the fog's colour.
-            const bool fogged = item.instances && glm::dot(item.centre - eye, forward) - item.radius > fogFull;
-            if (fogged || !frustum.MaySee(item.centre, item.radius)) {
+            // Scenery wholly in the full fog would only be drawn in the fog's colour, and beyond its
+            // draw distance would cover a pixel or two.
+            const bool tooFar = item.instances && glm::dot(item.centre - eye, forward) - item.radius >
+                                                      std::min(fogFull, item.drawDistance);
+            if (tooFar || !frustum.MaySee(item.centre, item.radius)) {
                 ++stats.culled;
                 continue;
             }
