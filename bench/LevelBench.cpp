@@ -19,7 +19,9 @@
 // report the scale they ended at as `renderScale`.
 // BM_WorldLevelRunningFrameWindow/<level>/<scenery> is the window frame of a catalogue level with
 // its world's scenery (1) or with the scenery switched off once the level is in place (0), the same
-// road, items and run otherwise: what a world's props and bank cost a frame.
+// road, items and run otherwise: what a world's props and bank cost a frame. `drawCalls/frame`,
+// `instancedDraws/frame`, `instances/frame` and `triangles/frame` are the renderer's counts (view
+// and shadow map), averaged over the measured frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -80,6 +82,9 @@ public:
         autoplay_.reset();
         recorder_.reset();
     }
+    // The window's renderer while the level plays in one (null headless).
+    const engine::Renderer* WindowRenderer() const { return renderer_; }
+    void SetWindowRenderer(const engine::Renderer* renderer) { renderer_ = renderer; }
 
 private:
     static engine::EngineConfig Config() {
@@ -91,6 +96,7 @@ private:
     std::string levelPath_;
     std::unique_ptr<puffrun::PlayerRunRecorder> recorder_;
     std::unique_ptr<puffrun::AutoplayPlayer> autoplay_;
+    const engine::Renderer* renderer_ = nullptr;
 };
 
 // Steps until the player has run for a second; false when it never starts.
@@ -217,6 +223,7 @@ void InWindowWhileRunning(benchmark::State& state, Measure measure, std::string 
         return;
     }
     const WindowStep step{desktop};
+    level.SetWindowRenderer(desktop.GetRenderer());
     level.Open();
     if (!WarmUp(level, step)) {
         state.SkipWithError("the player never started running");
@@ -240,10 +247,29 @@ BENCHMARK(BM_DemoLevelRunningFrameWindow)->Iterations(kRunningFrames)->Unit(benc
 void BM_WorldLevelRunningFrameWindow(benchmark::State& state) {
     const std::string path = "levels/templates/Level" + std::to_string(state.range(0)) + ".json";
     InWindowWhileRunning(
-        state, [&](DemoLevel& level, auto step) { RunningFrames(state, level, step); }, path, state.range(1) != 0);
+        state,
+        [&](DemoLevel& level, auto step) {
+            // What the renderer drew, summed over the measured frames.
+            double drawCalls = 0, instancedDrawCalls = 0, instances = 0, triangles = 0;
+            RunningFrames(state, level, [&] {
+                step();
+                const engine::RenderStats& stats = level.WindowRenderer()->LastStats();
+                drawCalls += stats.drawCalls;
+                instancedDrawCalls += stats.instancedDrawCalls;
+                instances += stats.instances;
+                triangles += stats.triangles;
+            });
+            const auto frames = static_cast<double>(state.iterations());
+            state.counters["drawCalls/frame"] = drawCalls / frames;
+            state.counters["instancedDraws/frame"] = instancedDrawCalls / frames;
+            state.counters["instances/frame"] = instances / frames;
+            state.counters["triangles/frame"] = triangles / frames;
+        },
+        path, state.range(1) != 0);
 }
+// Levels of four worlds: meadow and desert (hand-made), snow and beach (generated).
 BENCHMARK(BM_WorldLevelRunningFrameWindow)
-    ->ArgsProduct({{1, 3}, {0, 1}})
+    ->ArgsProduct({{1, 3, 45, 75}, {0, 1}})
     ->Iterations(kRunningFrames)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

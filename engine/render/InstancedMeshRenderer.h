@@ -4,6 +4,7 @@
 // hundreds of trees or rocks should cost a handful of draws. The renderer culls the set as a whole
 // by the box around all its instances, so copies spread along a road go into several renderers
 // (chunks) that are culled one by one.
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
 
     Material material;
     bool castShadows = true;
+    // How far in front of the camera the set is drawn: one wholly deeper is left out of the view
+    // (small props far off cover a pixel or two and cost a draw all the same). The fog's end
+    // leaves out any set beyond it whatever this says.
+    float drawDistance = std::numeric_limits<float>::infinity();
 
     void OnEnable() override;
     void OnDisable() override;

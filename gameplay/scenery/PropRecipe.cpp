@@ -35,17 +35,44 @@ std::shared_ptr<engine::Mesh> PropPart::Build() const {
     return mesh;
 }
 
-const std::vector<std::shared_ptr<engine::Mesh>>& PropRecipe::Meshes() const {
-    if (meshes_.empty())
-        for (const PropPart& part : parts) meshes_.push_back(part.Build());
-    return meshes_;
+namespace {
+
+// Appends `part`'s triangles to `into`.
+void Append(engine::Mesh& into, const engine::Mesh& part) {
+    const auto first = static_cast<uint32_t>(into.positions.size());
+    into.positions.insert(into.positions.end(), part.positions.begin(), part.positions.end());
+    into.normals.insert(into.normals.end(), part.normals.begin(), part.normals.end());
+    for (uint32_t index : part.indices) into.indices.push_back(first + index);
+}
+
+}  // namespace
+
+const std::vector<PropPiece>& PropRecipe::Pieces() const {
+    if (!pieces_.empty()) return pieces_;
+    for (const PropPart& part : parts) {
+        const auto alike = std::find_if(pieces_.begin(), pieces_.end(), [&](const PropPiece& piece) {
+            return piece.colour == part.colour && piece.tinted == part.tinted && piece.emissive == part.emissive;
+        });
+        if (alike == pieces_.end())
+            pieces_.push_back({part.Build(), part.colour, part.tinted, part.emissive});
+        else
+            Append(*alike->mesh, *part.Build());
+    }
+    return pieces_;
 }
 
 float PropRecipe::Footprint() const {
     float reach = 0;
-    for (const auto& mesh : Meshes())
-        for (const engine::Vec3& p : mesh->positions) reach = std::max(reach, std::hypot(p.x, p.z));
+    for (const PropPiece& piece : Pieces())
+        for (const engine::Vec3& p : piece.mesh->positions) reach = std::max(reach, std::hypot(p.x, p.z));
     return reach;
+}
+
+float PropRecipe::Size() const {
+    float height = 0;
+    for (const PropPiece& piece : Pieces())
+        for (const engine::Vec3& p : piece.mesh->positions) height = std::max(height, p.y);
+    return std::max(height, 2 * Footprint());
 }
 
 void PropRecipe::Check(engine::LoadContext& context) const {

@@ -1,7 +1,8 @@
 #pragma once
 // How a scenery prop is built: a few primitives placed together (a trunk and a crown, three snow
-// balls and a carrot). Each part becomes its own mesh, drawn instanced for every copy of the prop,
-// so a part takes either its own colour or the colour each copy picks from its world's list.
+// balls and a carrot). A part takes either its own colour or the colour each copy picks from its
+// world's list. Parts that look alike (the same colour, tint and glow) are merged into one piece,
+// one mesh drawn instanced for every copy of the prop: a draw per piece, not per part.
 //   {"type": "TolvarGames.GamePlay.Scenery.PropRecipe", "fields": {"parts": [
 //     {"primitive": "Cylinder", "size": [0.3, 1.6, 0.3], "position": [0, 0.8, 0], "colour": "#7a5230"},
 //     {"primitive": "Sphere", "size": [1.8, 1.6, 1.8], "position": [0, 2.2, 0], "segments": 8}]}}
@@ -43,21 +44,32 @@ struct PropPart {
     }
 };
 
+// Parts of a prop that look alike, as one mesh in the prop's space.
+struct PropPiece {
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::Rgba colour{1, 1, 1, 1};
+    bool tinted = true;
+    bool emissive = false;
+};
+
 class PropRecipe final : public engine::DataAsset {
 public:
     std::vector<PropPart> parts;
 
-    // The part meshes, built once and shared by every level that shows the prop.
-    const std::vector<std::shared_ptr<engine::Mesh>>& Meshes() const;
+    // The pieces in the order their first parts are listed, built once and shared by every level
+    // that shows the prop.
+    const std::vector<PropPiece>& Pieces() const;
     // How far the prop reaches sideways from its foot at scale 1 (any part, any turn).
     float Footprint() const;
+    // The larger of its height and its width at scale 1: how big it looks from afar.
+    float Size() const;
 
     void Check(engine::LoadContext& context) const override;
 
     static void DeclareFields(engine::FieldSet<PropRecipe>& fields) { fields.Required("parts", &PropRecipe::parts); }
 
 private:
-    mutable std::vector<std::shared_ptr<engine::Mesh>> meshes_;
+    mutable std::vector<PropPiece> pieces_;
 };
 
 }  // namespace TolvarGames::GamePlay::Scenery

@@ -2,9 +2,10 @@
 // A world: the scenery that dresses every level set in it. Its props stand beside the road at a
 // density per metre of road on each side, some way out from the road's edge, scaled and coloured
 // at random within their ranges; what stands under a raised road is a bank of earth or rock
-// falling from the road's edges to the ground.
+// falling from the road's edges to the ground. The ground's and the water's colours are the
+// level's own (its LevelLooks; the level generator takes them from each world's palette).
 //   {"type": "TolvarGames.GamePlay.Scenery.World", "fields": {
-//     "groundColour": "#6cc46a", "clearance": 1.0,
+//     "clearance": 1.0,
 //     "underRoad": {"colour": "#8a6a4a", "spread": 0.4},
 //     "props": [{"recipe": "props/Tree.json", "density": 0.12, "offset": [1, 14], "scale": [0.8, 1.3],
 //                "colours": ["#3f8f3a", "#5aa048"], "salt": 1}]}}
@@ -57,7 +58,6 @@ struct UnderRoad {
 
 class WorldData final : public engine::DataAsset {
 public:
-    engine::Rgba groundColour{0.42f, 0.77f, 0.42f, 1};
     float clearance = 1.0f;
     UnderRoad underRoad;
     std::vector<WorldProp> props;
@@ -65,8 +65,7 @@ public:
     void Check(engine::LoadContext& context) const override;
 
     static void DeclareFields(engine::FieldSet<WorldData>& fields) {
-        fields.Optional("groundColour", &WorldData::groundColour)
-            .Optional("clearance", &WorldData::clearance, engine::AtLeast(0))
+        fields.Optional("clearance", &WorldData::clearance, engine::AtLeast(0))
             .Optional("underRoad", &WorldData::underRoad)
             .Optional("props", &WorldData::props);
     }

@@ -98,23 +98,24 @@ void WorldScenery::Build(const Road::RoadChainLayout& road) {
     }
     for (const auto& [key, members] : groups) {
         const WorldProp& prop = world->props[key.second];
-        const auto& meshes = prop.recipe->Meshes();
-        for (size_t part = 0; part < meshes.size(); ++part) {
-            const PropPart& authored = prop.recipe->parts[part];
+        const auto& pieces = prop.recipe->Pieces();
+        for (size_t n = 0; n < pieces.size(); ++n) {
+            const PropPiece& piece = pieces[n];
             engine::SceneObject* object = engine::SceneObject::Create(
-                prop.recipe->Name() + "." + std::to_string(part), chunkObject(key.first));
+                prop.recipe->Name() + "." + std::to_string(n), chunkObject(key.first));
             auto* renderer = object->AddComponent<engine::InstancedMeshRenderer>();
-            renderer->SetMesh(meshes[part]);
-            renderer->material.colour = authored.colour;
-            renderer->material.emissive = authored.emissive;
-            renderer->castShadows = prop.castShadows && !authored.emissive;
+            renderer->SetMesh(piece.mesh);
+            renderer->material.colour = piece.colour;
+            renderer->material.emissive = piece.emissive;
+            renderer->castShadows = prop.castShadows && !piece.emissive;
+            renderer->drawDistance = kDrawDistancePerMetre * prop.recipe->Size() * prop.scale.max;
             std::vector<engine::InstancedMeshRenderer::Instance> instances;
             for (size_t index : members) {
                 const PlacedProp& p = placed_[index];
                 engine::Mat4 transform = glm::translate(engine::Mat4(1), p.position);
                 transform = glm::rotate(transform, p.yaw, Vec3(0, 1, 0));
                 transform = glm::scale(transform, Vec3(p.scale));
-                instances.push_back({transform, authored.tinted ? p.colour : engine::Rgba{1, 1, 1, 1}});
+                instances.push_back({transform, piece.tinted ? p.colour : engine::Rgba{1, 1, 1, 1}});
                 drawn_[index].renderers.emplace_back(renderer);
                 drawn_[index].instance = instances.size() - 1;
             }

@@ -4,8 +4,9 @@
 // When created (as the level is instantiated, once the chain has laid its road) it lays the
 // world's props along the chain (SceneryLayout, seeded by the level's content path, keeping clear
 // of the road and the obstacles) and the bank under a raised road (RoadBank), under a "Scenery"
-// child, one chunk object per stretch of road: in each, one instanced renderer per part of each
-// prop, so a chunk the camera does not see costs nothing and one it sees costs a draw per part.
+// child, one chunk object per stretch of road: in each, one instanced renderer per piece of each
+// prop (its parts that look alike), so a chunk the camera does not see costs nothing and one it
+// sees costs a draw per piece.
 // The props are only looks: no collider, nothing the runner meets.
 #include <memory>
 #include <vector>
@@ -20,7 +21,13 @@ namespace TolvarGames::GamePlay::Scenery {
 
 class WorldScenery : public engine::Component {
 public:
+    // Short enough that the chunks behind the camera, beyond the fog or beyond their props' draw
+    // distance are left out: a software rasteriser pays more for triangles out of sight than for
+    // the draws a longer chunk would save.
     static constexpr float kChunkLength = 24;
+    // A prop is drawn out to this many times its size (its height or width at its largest scale):
+    // there it stands some 20 pixels tall on a phone held upright, and in a fog that has begun.
+    static constexpr float kDrawDistancePerMetre = 40;
     static constexpr const char* kSceneryName = "Scenery";
 
     std::shared_ptr<WorldData> world;

@@ -219,7 +219,7 @@ void GlMeshCache::AddInstancedItem(GpuMesh& gpu, const GpuInstances& set, const 
     Vec3 extent(0);
     for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(model[axis])) * half[axis];
     items_.push_back({&gpu, &renderer.material, model, renderer.castShadows, centre, glm::length(extent),
-                      centre - extent, centre + extent, false, &set});
+                      centre - extent, centre + extent, false, &set, renderer.drawDistance});
 }
 
 }  // namespace engine

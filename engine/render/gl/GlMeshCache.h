@@ -5,6 +5,7 @@
 // buffer of its own when they change. Buffers only grow; those of meshes and renderers that went
 // away are released at the end of the frame. Needs a current GL context.
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,7 @@ struct GlDrawItem {
     Vec3 low, high;  // box in world space
     bool inShadowMap;
     const GpuInstances* instances = nullptr;  // set for an instanced mesh: one draw of them all
+    float drawDistance = std::numeric_limits<float>::infinity();  // an instanced mesh's
 };
 
 class GlMeshCache {

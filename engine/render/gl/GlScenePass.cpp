@@ -120,9 +120,11 @@ void GlScenePass::SortForCamera(const Camera& camera, const Mat4& viewProjection
     const float fogFull = FullFogDepth();
     for (size_t i = 0; i < items.size(); ++i) {
         const GlDrawItem& item = items[i];
-        // Scenery wholly in the full fog would only be drawn in the fog's colour.
-        const bool fogged = item.instances && glm::dot(item.centre - eye, forward) - item.radius > fogFull;
-        if (fogged || !frustum.MaySee(item.centre, item.radius)) {
+        // Scenery wholly in the full fog would only be drawn in the fog's colour, and beyond its
+        // draw distance would cover a pixel or two.
+        const bool tooFar = item.instances && glm::dot(item.centre - eye, forward) - item.radius >
+                                                  std::min(fogFull, item.drawDistance);
+        if (tooFar || !frustum.MaySee(item.centre, item.radius)) {
             ++stats.culled;
             continue;
         }

@@ -1,9 +1,11 @@
 // An instanced mesh renderer draws all its copies in one call, each in its own colour, and is left
-// out of a view that does not hold the box around its copies.
+// out of a view that does not hold the box around its copies or when all of them stand beyond its
+// draw distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -83,6 +85,36 @@ TEST_F(InstancedMeshTest, DrawsEveryCopyInOneCallInItsOwnColourAndCullsACopySetO
         // The box on the middle of the row may show on both sides of the picture's middle.
         EXPECT_GT(redLeft, 5 * redRight);
         EXPECT_GT(blueRight, 5 * blueLeft);
+        desktop.End();
+    }
+}
+
+// A row 30 m in front of the camera (its nearest copies some 26 m): drawn while its draw distance
+// reaches them, left out when it falls short of them all.
+TEST_F(InstancedMeshTest, ACopySetWhollyBeyondItsDrawDistanceIsNotDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    QuietDriver quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        auto* camera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+        camera->GetTransform()->SetPosition(Vec3(0, 0, -10));
+        engine::InstancedMeshRenderer* row = MakeRow(10, 20);
+        struct Case {
+            float drawDistance;
+            int drawn;
+        };
+        for (const Case& c : {Case{std::numeric_limits<float>::infinity(), 1}, Case{40, 1}, Case{28, 1}, Case{24, 0},
+                              Case{5, 0}}) {
+            SCOPED_TRACE("draw distance " + std::to_string(c.drawDistance));
+            row->drawDistance = c.drawDistance;
+            desktop.Step(1.0 / 60.0);
+            EXPECT_EQ(desktop.GetRenderer()->LastStats().instancedDrawCalls, c.drawn);
+            EXPECT_EQ(desktop.GetRenderer()->LastStats().instances, 10 * c.drawn);
+        }
         desktop.End();
     }
 }
