@@ -14,6 +14,11 @@ endif()
 # class is still seen by that one translation unit only.
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(puffrun_options INTERFACE -Wno-subobject-linkage)
+  # With that much inlined together, optimised g++ 12 takes `"text" + std::move(name)` for an
+  # overlapping copy of 2^63 bytes (-Wrestrict; a known false alarm, fixed in g++ 13).
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(puffrun_options INTERFACE -Wno-restrict)
+  endif()
 endif()
 if(PUFFRUN_SANITIZE)
   target_compile_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
