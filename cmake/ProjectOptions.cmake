@@ -24,6 +24,11 @@ if(PUFFRUN_SANITIZE)
   target_compile_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)
   target_link_options(puffrun_options INTERFACE -fsanitize=address,undefined)
+  # Every test is a process of its own, and a position-independent executable of this build carries
+  # millions of relocations that each start applies: fixed addresses start a test in half the time
+  # and make the executables a quarter smaller. What ships stays position independent.
+  target_compile_options(puffrun_options INTERFACE -fno-pie)
+  target_link_options(puffrun_options INTERFACE -no-pie)
 endif()
 # The fuzz build instruments every library for libFuzzer's coverage; only the targets in fuzz/
 # link the fuzzer's own main.
