@@ -65,7 +65,8 @@ std::optional<std::string> FileProblem(const std::string& file) {
 }
 
 // The reason `file` may not be written, or nothing when it may.
-std::optional<std::string> Problem(const std::string& file, const std::vector<fs::path>& dataDirectories) {
+std::optional<std::string> OutputFileProblem(const std::string& file,
+                                             const std::vector<fs::path>& dataDirectories) {
     if (std::optional<std::string> problem = FileProblem(file)) return problem;
     const fs::path path(file);
     const fs::path resolved = Resolved(path);
@@ -85,7 +86,7 @@ bool CheckOutputPaths(const Options& options, const std::vector<fs::path>& dataD
     std::vector<std::pair<fs::path, const char*>> taken;
     for (const Output& output : outputs) {
         if (!output.file) continue;
-        if (auto problem = Problem(*output.file, dataDirectories)) {
+        if (auto problem = OutputFileProblem(*output.file, dataDirectories)) {
             *error = std::string("cannot write the ") + output.what + ": " + output.option + " " + *problem;
             return false;
         }

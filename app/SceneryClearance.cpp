@@ -24,7 +24,7 @@ struct RoadPoint {
     float reach;  // how far from it the runner may be
 };
 
-std::string Metres(float value) {
+std::string TwoDecimals(float value) {
     char text[32];
     std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(value));
     return text;
@@ -69,7 +69,7 @@ std::vector<ContentProblem> SceneryClearance::Check(engine::SceneObject& level) 
         const auto& recipe = scenery->world->props[prop].recipe;
         const std::string what = "a prop of '" + (recipe ? recipe->Path() : std::string("?")) + "'";
         problems.push_back({worldFile, "/fields/props/" + std::to_string(prop),
-                            what + " stands within the runner's reach beside the road (" + Metres(kRunnerReach) +
+                            what + " stands within the runner's reach beside the road (" + TwoDecimals(kRunnerReach) +
                                 " m beyond where the runner can steer, never less than the road's half width): "
                                 "lay it further out (its offset, the world's clearance)"});
     }

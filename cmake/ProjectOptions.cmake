@@ -8,10 +8,27 @@ target_compile_definitions(puffrun_options INTERFACE GLM_ENABLE_EXPERIMENTAL GLM
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(puffrun_options INTERFACE -fno-tree-slp-vectorize)
 endif()
+# A unity build (the test presets) compiles several .cpp files as one, each included into a
+# generated file. g++ then takes a .cpp's anonymous namespace for a header's and warns about every
+# class that uses a type from it (or derives from one, as gtest's TEST_F classes do), although the
+# class is still seen by that one translation unit only.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(puffrun_options INTERFACE -Wno-subobject-linkage)
+  # With that much inlined together, optimised g++ 12 takes `"text" + std::move(name)` for an
+  # overlapping copy of 2^63 bytes (-Wrestrict; a known false alarm, fixed in g++ 13).
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(puffrun_options INTERFACE -Wno-restrict)
+  endif()
+endif()
 if(PUFFRUN_SANITIZE)
   target_compile_options(puffrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                          -fno-sanitize-recover=undefined)
   target_link_options(puffrun_options INTERFACE -fsanitize=address,undefined)
+  # Every test is a process of its own, and a position-independent executable of this build carries
+  # millions of relocations that each start applies: fixed addresses start a test in half the time
+  # and make the executables a quarter smaller. What ships stays position independent.
+  target_compile_options(puffrun_options INTERFACE -fno-pie)
+  target_link_options(puffrun_options INTERFACE -no-pie)
 endif()
 # The fuzz build instruments every library for libFuzzer's coverage; only the targets in fuzz/
 # link the fuzzer's own main.

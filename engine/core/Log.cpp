@@ -11,7 +11,7 @@ struct LogState {
     LogLevel filter = LogLevel::Info;
     std::vector<std::shared_ptr<LogSink>> sinks{std::make_shared<StderrLogSink>()};
 };
-LogState& State() {
+LogState& TheLog() {
     static LogState state;
     return state;
 }
@@ -71,7 +71,7 @@ size_t CapturingLogSink::Count(LogLevel level) const {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    auto& state = State();
+    auto& state = TheLog();
     if (level < state.filter || level == LogLevel::None) return;
     LogEntry entry{level, std::string(message)};
     // Copy the list: a sink may remove itself while writing.
@@ -80,30 +80,30 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetFilter(LogLevel level) {
-    State().filter = level;
+    TheLog().filter = level;
 }
 LogLevel Log::Filter() {
-    return State().filter;
+    return TheLog().filter;
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
-    State().sinks.push_back(std::move(sink));
+    TheLog().sinks.push_back(std::move(sink));
 }
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
-    auto& sinks = State().sinks;
+    auto& sinks = TheLog().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
 void Log::ResetToDefault() {
-    auto& state = State();
+    auto& state = TheLog();
     state.filter = LogLevel::Info;
     state.sinks.clear();
     state.sinks.push_back(std::make_shared<StderrLogSink>());
 }
 
 void Log::RemoveAllSinks() {
-    State().sinks.clear();
+    TheLog().sinks.clear();
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ using bullet::ToBt;
 namespace {
 
 constexpr float kRadians = 3.14159265f / 180.0f;
-constexpr float kFreeLimit = 170;  // degrees; all limits at or above it make a ball joint
+constexpr float kBallJointLimit = 170;  // degrees; all limits at or above it make a ball joint
 
 // Bones are in one group that meets only the ground, unless the layout lets them touch.
 constexpr int kBoneGroup = btBroadphaseProxy::DefaultFilter;
@@ -41,8 +41,8 @@ std::unique_ptr<btConvexShape> MakeShape(const RagdollBone& bone) {
 }
 
 bool IsBallJoint(const RagdollJoint& joint) {
-    return joint.lowTwistLimit <= -kFreeLimit && joint.highTwistLimit >= kFreeLimit &&
-           joint.swing1Limit >= kFreeLimit && joint.swing2Limit >= kFreeLimit;
+    return joint.lowTwistLimit <= -kBallJointLimit && joint.highTwistLimit >= kBallJointLimit &&
+           joint.swing1Limit >= kBallJointLimit && joint.swing2Limit >= kBallJointLimit;
 }
 
 // The joint's frame in the bone: x along the twist axis, z along the swing axis.

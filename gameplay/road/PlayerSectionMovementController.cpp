@@ -8,9 +8,8 @@ namespace TolvarGames::GamePlay::Road {
 
 using Events::EventManager;
 using Events::InputEvent;
-using Self = PlayerSectionMovementController;
 
-void Self::TakeControl(IRoadFollower& roadFollower) {
+void PlayerSectionMovementController::TakeControl(IRoadFollower& roadFollower) {
     auto* follower = dynamic_cast<PlayerRoadFollower*>(&roadFollower);
     if (!follower) {
         engine::Log::Error(Name() + ": a section's movement controller takes only a PlayerRoadFollower");
@@ -38,28 +37,28 @@ void Self::TakeControl(IRoadFollower& roadFollower) {
 
     isInputEnable = true;
     // One registration however often control is taken, so a drag never counts twice.
-    EventManager::UnregisterHandler(this, &Self::OnInputEvent);
-    EventManager::RegisterHandler(this, &Self::OnInputEvent);
+    EventManager::UnregisterHandler(this, &PlayerSectionMovementController::OnInputEvent);
+    EventManager::RegisterHandler(this, &PlayerSectionMovementController::OnInputEvent);
     playerController = controller;
     OnControlTaken(*follower);
 }
 
-void Self::ReleaseControl() {
+void PlayerSectionMovementController::ReleaseControl() {
     if (!doControl) return;
     BaseRoadMovementController::ReleaseControl();
     OnControlReleased();
-    EventManager::UnregisterHandler(this, &Self::OnInputEvent);
+    EventManager::UnregisterHandler(this, &PlayerSectionMovementController::OnInputEvent);
 }
 
-void Self::OnDestroy() {
-    EventManager::UnregisterHandler(this, &Self::OnInputEvent);
+void PlayerSectionMovementController::OnDestroy() {
+    EventManager::UnregisterHandler(this, &PlayerSectionMovementController::OnInputEvent);
 }
 
-void Self::OnInputEvent(const InputEvent& obj) {
+void PlayerSectionMovementController::OnInputEvent(const InputEvent& obj) {
     if (isInputEnable) steering.AddInput(obj.EventData.delta.x * InputFactor());
 }
 
-void Self::OnPhysicsStep() {
+void PlayerSectionMovementController::OnPhysicsStep() {
     if (!doControl) return;
     engine::SplineFollower* marker = splineFollower();
     PlayerRoadFollower* follower = player.Get();

@@ -18,7 +18,8 @@ using engine::Vec3;
 
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
+// Positions on a 1080 x 1920 screen, whose float rounding goes past testsupport's default tolerance.
+void ExpectNearAtScreenScale(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
     testsupport::ExpectNear(actual, expected, tolerance);
 }
 
@@ -43,7 +44,7 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceTheElementInItsParent) {
         rect->SetAnchorMax(c.anchor);
         rect->SetPivot(c.pivot);
         rect->SetAnchoredPosition(c.position);
-        ExpectNear(rect->Position(), c.expectedWorldPivot);
+        ExpectNearAtScreenScale(rect->Position(), c.expectedWorldPivot);
         EXPECT_EQ(rect->AnchoredPosition(), c.position);
     }
 }
@@ -60,12 +61,12 @@ TEST_F(LayoutTest, StretchedElementFollowsItsParentWhenTheScreenChanges) {
     corner->SetAnchorMax(Vec2(1, 1));
     corner->SetAnchoredPosition(Vec2(-5, -5));
     EXPECT_EQ(rect->Rect().size, Vec2(980, 960));
-    ExpectNear(corner->Position(), Vec3(1080 - 50 - 5, 960 - 5, 0));
+    ExpectNearAtScreenScale(corner->Position(), Vec3(1080 - 50 - 5, 960 - 5, 0));
 
     engine->GetApplication().SetScreenSize(720, 1280);
     Frame();
     EXPECT_EQ(rect->Rect().size, Vec2(620, 640));
-    ExpectNear(corner->Position(), Vec3(720 - 50 - 5, 640 - 5, 0));
+    ExpectNearAtScreenScale(corner->Position(), Vec3(720 - 50 - 5, 640 - 5, 0));
     EXPECT_EQ(corner->AnchoredPosition(), Vec2(-5, -5));
 }
 
@@ -78,7 +79,7 @@ TEST_F(LayoutTest, MovingTheTransformInTheWorldMovesTheAnchoredPosition) {
     rect->SetPosition(Vec3(100, 200, 0));
     EXPECT_EQ(rect->AnchoredPosition(), Vec2(100, 200));
     Frame();
-    ExpectNear(rect->Position(), Vec3(100, 200, 0));
+    ExpectNearAtScreenScale(rect->Position(), Vec3(100, 200, 0));
 }
 
 // Layout runs every frame before input and drawing, but lays out a canvas's tree only when
@@ -153,8 +154,8 @@ TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
         registry.LayoutAll();
         EXPECT_EQ(registry.treeLayouts, layouts + 1) << "nothing changed since: no layout";
         t.canvas->UpdateLayout();
-        ExpectNear(t.corner->Position(), laidOut.first);
-        ExpectNear(t.middle->Position(), laidOut.second);
+        ExpectNearAtScreenScale(t.corner->Position(), laidOut.first);
+        ExpectNearAtScreenScale(t.middle->Position(), laidOut.second);
         EXPECT_EQ(t.corner->AnchoredPosition(), Vec2(-5, -5));
         engine::DestroyImmediate(t.canvas->GetSceneObject());
     }
@@ -254,7 +255,7 @@ TEST_F(LayoutTest, ScaledOverlayCanvasKeepsTheReferenceLayout) {
     child->SetAnchorMin(Vec2(0, 1));
     child->SetAnchorMax(Vec2(0, 1));
     child->SetAnchoredPosition(Vec2(100, -100));
-    ExpectNear(child->Position(), Vec3(50, 910, 0));
+    ExpectNearAtScreenScale(child->Position(), Vec3(50, 910, 0));
 }
 
 TEST_F(LayoutTest, SafeAreaFitterKeepsContentBelowTheNotch) {
@@ -268,7 +269,7 @@ TEST_F(LayoutTest, SafeAreaFitterKeepsContentBelowTheNotch) {
     top->SetAnchorMax(Vec2(0.5f, 1));
     Frame();
     EXPECT_EQ(safe->Rect().size, Vec2(1080, 1920 - 180));
-    ExpectNear(top->Position(), Vec3(540, 1920 - 120, 0));
+    ExpectNearAtScreenScale(top->Position(), Vec3(540, 1920 - 120, 0));
 }
 
 // A screen-space-camera canvas lies at its plane distance in front of the UI camera, so that a
@@ -301,39 +302,40 @@ TEST_F(CameraCanvasTest, ElementsHaveWorldPositionsInTheUiCamerasWorld) {
     rect->SetAnchorMax(Vec2(1, 1));
     rect->SetAnchoredPosition(Vec2(0, 0));
     // The canvas centre is 100 in front of the camera; its top-right corner is at the edge of the view.
-    ExpectNear(canvas->GetTransform()->Position(), Vec3(0, 1000, 100));
+    ExpectNearAtScreenScale(canvas->GetTransform()->Position(), Vec3(0, 1000, 100));
     const float halfHeight = 100 * std::tan(glm::radians(30.0f));
     const float halfWidth = halfHeight * 1080.0f / 1920.0f;
-    ExpectNear(rect->Position(), Vec3(halfWidth, 1000 + halfHeight, 100));
-    ExpectNear(uiCamera->WorldToScreenPoint(rect->Position()), Vec3(1080, 1920, 100), 1e-2f);
+    ExpectNearAtScreenScale(rect->Position(), Vec3(halfWidth, 1000 + halfHeight, 100));
+    ExpectNearAtScreenScale(uiCamera->WorldToScreenPoint(rect->Position()), Vec3(1080, 1920, 100), 1e-2f);
 }
 
 TEST_F(CameraCanvasTest, MainWorldPointRoundTripsThroughTheScreen) {
     const Vec3 points[] = {{0, 0, 10}, {3, 1, 20}, {-4, 2, 6}};
     for (const Vec3& world : points) {
         Vec3 screen = mainCamera->WorldToScreenPoint(world);
-        ExpectNear(mainCamera->ScreenToWorldPoint(screen), world, 1e-3f);
+        ExpectNearAtScreenScale(mainCamera->ScreenToWorldPoint(screen), world, 1e-3f);
         // Into the UI world at the same depth, and back to the same pixel.
         Vec3 uiWorld = uiCamera->ScreenToWorldPoint(screen);
-        ExpectNear(uiCamera->WorldToScreenPoint(uiWorld), screen, 1e-2f);
+        ExpectNearAtScreenScale(uiCamera->WorldToScreenPoint(uiWorld), screen, 1e-2f);
         EXPECT_NEAR(uiWorld.z, screen.z, 1e-3f);
     }
     // The screen centre is straight ahead of the camera.
-    ExpectNear(mainCamera->ScreenToWorldPoint(Vec3(540, 960, 10)),
-               mainCamera->GetTransform()->Position() + mainCamera->GetTransform()->Forward() * 10.0f);
+    ExpectNearAtScreenScale(mainCamera->ScreenToWorldPoint(Vec3(540, 960, 10)),
+                            mainCamera->GetTransform()->Position() +
+                                mainCamera->GetTransform()->Forward() * 10.0f);
 }
 
 TEST_F(CameraCanvasTest, CanvasFollowsItsCameraAndPlaneDistance) {
     uiCamera->GetTransform()->SetPosition(Vec3(5, 0, 0));
     canvas->SetPlaneDistance(50);
     Frame();
-    ExpectNear(canvas->GetTransform()->Position(), Vec3(5, 0, 50));
+    ExpectNearAtScreenScale(canvas->GetTransform()->Position(), Vec3(5, 0, 50));
     // The canvas still fills the view exactly.
     auto* rect = canvas->GetComponent<engine::RectTransform>();
     Vec3 corners[4];
     rect->GetWorldCorners(corners);
-    ExpectNear(uiCamera->WorldToScreenPoint(corners[0]), Vec3(0, 0, 50), 1e-2f);
-    ExpectNear(uiCamera->WorldToScreenPoint(corners[2]), Vec3(1080, 1920, 50), 1e-2f);
+    ExpectNearAtScreenScale(uiCamera->WorldToScreenPoint(corners[0]), Vec3(0, 0, 50), 1e-2f);
+    ExpectNearAtScreenScale(uiCamera->WorldToScreenPoint(corners[2]), Vec3(1080, 1920, 50), 1e-2f);
 }
 
 }  // namespace
