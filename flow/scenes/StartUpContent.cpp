@@ -61,8 +61,11 @@ void CheckFirstLevel(Levels::LevelSystem& levels) {
 
 std::vector<std::shared_ptr<engine::Asset>> LoadStartUpContent(engine::ContentDatabase& content) {
     std::vector<std::shared_ptr<engine::Asset>> loaded;
-    if (auto* scenes = Core::Tolvar::FindSystem<SceneSystem>()) LoadScenes(*scenes, content, loaded);
-    if (auto* levels = Core::Tolvar::FindSystem<Levels::LevelSystem>()) CheckFirstLevel(*levels);
+    auto* scenes = Core::Tolvar::FindSystem<SceneSystem>();
+    if (scenes) LoadScenes(*scenes, content, loaded);
+    // Levels are loaded when the scene system asks for the first one; without it (a dev scene that
+    // drives the states itself) no level is loaded, and there is nothing to check.
+    if (auto* levels = Core::Tolvar::FindSystem<Levels::LevelSystem>(); levels && scenes) CheckFirstLevel(*levels);
     return loaded;
 }
 

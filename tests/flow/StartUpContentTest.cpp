@@ -118,6 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "flow/Broken.json: /template/scale: expected an array of 3 numbers, found a string"}),
     [](const testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
 
+// A dev scene that drives the states itself has a level system but no scene system: nothing will
+// load a level, so nothing is checked (its tours used to stop at start-up).
+TEST_F(StartUpContentTest, WithoutASceneSystemNoLevelIsCheckedForItsController) {
+    using TolvarGames::Levels::LevelSystem;
+    testsupport::FrameworkTest::Place<LevelSystem>("LevelSystem", [&](LevelSystem& system) {
+        system.allLeves = std::make_shared<TolvarGames::Levels::AllLevels>();
+        system.allLeves->Levels = {Level("L0", "Level1"), Level("L1", "Level2")};
+    });
+    ASSERT_EQ(TolvarGames::Core::Tolvar::FindSystem<SceneSystem>(), nullptr);
+    EXPECT_EQ(Error(), "");
+    EXPECT_TRUE(loaded.empty());
+}
+
 // A level that names no level controller type is refused when its file loads, wherever it stands
 // in the catalogue.
 TEST_F(StartUpContentTest, ALevelFileMustNameALevelControllerType) {
