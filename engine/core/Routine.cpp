@@ -1,3 +1,7 @@
+// The routine runner and everything that touches its routines' bookkeeping (handles, sets,
+// awaiters). One file on purpose, though it runs past 600 lines: the pooled nodes, wait lists and
+// `RoutineAccess` below are private to it, and splitting would make them a header every caller
+// could reach.
 #include "engine/core/Routine.h"
 
 #include <exception>

@@ -128,8 +128,16 @@ apt_update() {
 apt_install() {
   local name=$1 log=$2
   shift 2
-  if ! run_logged "$name" apt "$log" $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-      --no-install-recommends -o APT::Status-Fd=1 -o Dpkg::Use-Pty=0 "$@"; then
+  # apt's status lines come on their own descriptor into the progress; its output and that of the
+  # packages' scripts go straight to the log. A package's script writing into the progress pipe
+  # could fail there ("printf: I/O error" from fontconfig's, in a run in the background), which
+  # left that package and all that needs it unconfigured.
+  mkdir -p "$(dirname "$log")"
+  local status=0
+  { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+      -o APT::Status-Fd=3 -o Dpkg::Use-Pty=0 "$@" 3>&1 1>>"$log" 2>&1 | show_progress "$name" apt; } ||
+    status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ]; then
     tail -n 20 "$log" >&2
     setup_fail "$name" "apt-get install" "see the lines above (log: $log); fix what apt names, then run it again"
   fi

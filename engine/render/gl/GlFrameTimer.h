@@ -40,9 +40,11 @@ private:
     };
     static constexpr size_t kFrames = 4;  // more than can be in flight
     std::array<Frame, kFrames> frames_{};
+#ifndef PUFFRUN_GLES  // OpenGL ES has no time stamps: nothing is counted there
     size_t next_ = 0;    // the slot the next frame takes
     size_t oldest_ = 0;  // the oldest slot still pending
     int64_t lastEnd_ = 0;
+#endif
 };
 
 }  // namespace engine
