@@ -1,5 +1,6 @@
 #include "engine/content/ContentJson.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -163,8 +164,8 @@ bool InWord(char c) {
 // characters, so that "1 2" does not become a valid "12". Nothing when the text has a comment: one
 // ends at its line break.
 std::optional<std::string> WithoutSpaces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');  // never longer than the text
+    size_t length = 0;
     bool spaced = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -173,17 +174,20 @@ std::optional<std::string> WithoutSpaces(std::string_view text) {
             continue;
         }
         if (c == '/') return std::nullopt;
-        if (spaced && !out.empty() && InWord(out.back()) && InWord(c)) out += ' ';
+        if (spaced && length && InWord(out[length - 1]) && InWord(c)) out[length++] = ' ';
         spaced = false;
         if (c != '"') {
-            out += c;
+            out[length++] = c;
             continue;
         }
         // A string, as it stands: up to the quote that is not escaped (or the end of a broken file).
         const size_t start = i++;
         while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
-        out.append(text.substr(start, i + 1 - start));
+        const size_t end = std::min(i + 1, text.size());
+        text.copy(out.data() + length, end - start, start);
+        length += end - start;
     }
+    out.resize(length);
     return out;
 }
 
