@@ -156,8 +156,9 @@ void LevelHotReload::Reload(const std::vector<std::string>& changed) {
     replaced->SetPath(catalogue->Path());
     int index = -1;
     for (size_t i = 0; i < replaced->Levels.size(); ++i) {
-        if (replaced->Levels[i].get() != levels->CurrentLevel()) continue;
-        replacedLevel_ = replaced->Levels[i];
+        // The level in play was read; entries not read yet are not it.
+        if (!replaced->Levels[i].IsLoaded() || replaced->Levels[i].Get().get() != levels->CurrentLevel()) continue;
+        replacedLevel_ = replaced->Levels[i].Get();
         replaced->Levels[i] = fresh;
         if (index < 0 || static_cast<int>(i) == levels->CurrentLevelNumber()) index = static_cast<int>(i);
     }

@@ -44,7 +44,8 @@ int16_t ToInt16(float value) {
     return static_cast<int16_t>(std::lround(value * 32767.0f));
 }
 
-std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string* error) {
+// Checks the file's header and measures it; the samples are converted on first use.
+std::shared_ptr<AudioClip> DecodeWav(std::vector<uint8_t>&& bytes, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = "not a WAV file we can play: " + why;
         return nullptr;
@@ -84,25 +85,32 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const uint8_t> bytes, std::string
     const size_t count = dataSize / width / static_cast<size_t>(channels) * static_cast<size_t>(channels);
     if (auto why = TooLong(static_cast<int64_t>(count) / channels, channels, rate); !why.empty())
         return fail(why);
-    std::vector<int16_t> samples(count);
-    for (size_t i = 0; i < count; ++i) {
+    const size_t offset = static_cast<size_t>(data - bytes.data());
+    return std::make_shared<AudioClip>(channels, rate, AudioClip::PcmData{std::move(bytes), offset, count, bits, floats});
+}
+
+std::vector<int16_t> SixteenBitSamples(const AudioClip::PcmData& pcm) {
+    const size_t width = static_cast<size_t>(pcm.bits / 8);
+    const uint8_t* data = pcm.file.data() + pcm.offset;
+    std::vector<int16_t> samples(pcm.count);
+    for (size_t i = 0; i < pcm.count; ++i) {
         const uint8_t* p = data + i * width;
-        if (floats) {
+        if (pcm.floats) {
             float value;
             std::memcpy(&value, p, 4);
             samples[i] = ToInt16(std::isfinite(value) ? value : 0.0f);
-        } else if (bits == 8) {
+        } else if (pcm.bits == 8) {
             samples[i] = static_cast<int16_t>((p[0] - 128) << 8);
         } else {
             // Little-endian signed: the top two bytes are the 16-bit sample.
             samples[i] = static_cast<int16_t>(p[width - 2] | p[width - 1] << 8);
         }
     }
-    return std::make_shared<AudioClip>(channels, rate, std::move(samples));
+    return samples;
 }
 
 // Checks the stream's headers and measures it; the samples are decoded on first use.
-std::shared_ptr<AudioClip> DecodeVorbis(std::span<const uint8_t> bytes, std::string* error) {
+std::shared_ptr<AudioClip> DecodeVorbis(std::vector<uint8_t>&& bytes, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = "not an Ogg Vorbis file we can play: " + why;
         return nullptr;
@@ -115,8 +123,8 @@ std::shared_ptr<AudioClip> DecodeVorbis(std::span<const uint8_t> bytes, std::str
     if (rate < 1000 || rate > 384000) return fail("a sample rate of " + std::to_string(rate));
     if (stream->Frames() < 0) return fail("no length in its last page");
     if (why = TooLong(stream->Frames(), channels, rate); !why.empty()) return fail(why);
-    return std::make_shared<AudioClip>(channels, rate, stream->Frames(),
-                                       std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const int64_t frames = stream->Frames();
+    return std::make_shared<AudioClip>(channels, rate, frames, std::move(bytes));
 }
 
 // Decoded clips by full path; weak, so a clip nobody holds is decoded again next time.
@@ -142,7 +150,20 @@ AudioClip::AudioClip(int channels, int sampleRate, int64_t frames, std::vector<u
       frames_(std::max<int64_t>(frames, 0)),
       vorbis_(std::move(vorbis)) {}
 
+AudioClip::AudioClip(int channels, int sampleRate, PcmData pcm)
+    : channels_(std::clamp(channels, 1, 2)),
+      sampleRate_(std::max(sampleRate, 1)),
+      frames_(static_cast<int64_t>(pcm.count) / channels_),
+      pcm_(std::move(pcm)) {
+    pcm_.count = static_cast<size_t>(frames_ * channels_);
+}
+
 const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!pcm_.file.empty()) {
+        samples_ = SixteenBitSamples(pcm_);
+        pcm_ = PcmData{};
+        return samples_;
+    }
     if (vorbis_.empty()) return samples_;
     // As long as the header said (which the reader bounded), whatever a damaged page holds: the
     // samples grow with what decodes and the rest is silence.
@@ -163,8 +184,12 @@ const std::vector<int16_t>& AudioClip::Samples() const {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std::string* error) {
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(bytes, error);
-    return DecodeWav(bytes, error);
+    return Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Decode(std::vector<uint8_t>&& bytes, std::string* error) {
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(std::move(bytes), error);
+    return DecodeWav(std::move(bytes), error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(ContentDatabase& content, std::string_view path) {
@@ -179,7 +204,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(ContentDatabase& content, std::string
     for (char block[1 << 14]; in.read(block, sizeof block) || in.gcount() > 0;)
         bytes.insert(bytes.end(), block, block + in.gcount());
     std::string error;
-    auto clip = Decode(bytes, &error);
+    auto clip = Decode(std::move(bytes), &error);
     if (!clip) throw ContentError(key, "", error);
     clip->SetPath(key);
     Cache()[full] = clip;

@@ -1,5 +1,7 @@
 #include "engine/content/ContentDatabase.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "engine/content/ContentJson.h"
@@ -40,7 +42,8 @@ bool IsPlainRelativePath(std::string_view path) {
 }
 }  // namespace
 
-ContentDatabase::ContentDatabase(std::filesystem::path root) : root_(std::move(root)) {}
+ContentDatabase::ContentDatabase(std::filesystem::path root)
+    : root_(std::move(root)), rootPrefix_(root_.empty() ? std::string() : (root_ / "").string()) {}
 
 std::string ContentDatabase::Normalize(std::string_view path) const {
     if (IsPlainRelativePath(path)) return std::string(path);  // each load asks several times
@@ -59,6 +62,13 @@ std::filesystem::path ContentDatabase::FullPath(std::string_view path) const {
 }
 
 bool ContentDatabase::Exists(std::string_view path) const {
+    // Asked for every file that a file names: a content path becomes the file's name without
+    // building a std::filesystem::path, which costs more than the look-up itself.
+    if (IsPlainRelativePath(path)) {
+        const std::string full = rootPrefix_ + std::string(path);
+        struct stat info;
+        return ::stat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    }
     std::error_code error;
     return std::filesystem::is_regular_file(FullPath(path), error);
 }

@@ -87,6 +87,7 @@ private:
     std::shared_ptr<Asset> Parse(const std::string& key, const nlohmann::json& document);
 
     std::filesystem::path root_;
+    std::string rootPrefix_;  // the root with a separator after it, before a content path
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
     std::vector<std::string> loading_;  // files being loaded, outermost first
     std::unordered_map<std::string, std::vector<std::string>> references_;  // by referring file

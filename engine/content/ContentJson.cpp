@@ -1,5 +1,7 @@
 #include "engine/content/ContentJson.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/content/ContentError.h"
@@ -121,9 +123,85 @@ private:
     nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder_;
 };
 
+// Builds the document and refuses nesting deeper than kMaxJsonDepth, following nothing else: the
+// read of a file that turns out good. Any failure is read again by the checked builder for its words.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(nlohmann::json& document) : builder_(document, false) {}
+
+    bool null() { return builder_.null(); }
+    bool boolean(bool value) { return builder_.boolean(value); }
+    bool number_integer(nlohmann::json::number_integer_t value) { return builder_.number_integer(value); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t value) { return builder_.number_unsigned(value); }
+    bool number_float(nlohmann::json::number_float_t value, const std::string& text) {
+        return builder_.number_float(value, text);
+    }
+    bool string(std::string& value) { return builder_.string(value); }
+    bool binary(nlohmann::json::binary_t& value) { return builder_.binary(value); }
+    bool start_object(std::size_t size) { return ++depth_ <= kMaxJsonDepth && builder_.start_object(size); }
+    bool key(std::string& name) { return builder_.key(name); }
+    bool end_object() { return --depth_, builder_.end_object(); }
+    bool start_array(std::size_t size) { return ++depth_ <= kMaxJsonDepth && builder_.start_array(size); }
+    bool end_array() { return --depth_, builder_.end_array(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    int depth_ = 0;
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder_;
+};
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+// A character that a token of more than one character (a number, true, false, null) may hold.
+bool InWord(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' ||
+           c == '.';
+}
+
+// The text without the white space between tokens, which the parser reads a character at a time
+// (content files are indented: about two fifths of their bytes). A space stays between two word
+// characters, so that "1 2" does not become a valid "12". Nothing when the text has a comment: one
+// ends at its line break.
+std::optional<std::string> WithoutSpaces(std::string_view text) {
+    std::string out(text.size(), '\0');  // never longer than the text
+    size_t length = 0;
+    bool spaced = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsSpace(c)) {
+            spaced = true;
+            continue;
+        }
+        if (c == '/') return std::nullopt;
+        if (spaced && length && InWord(out[length - 1]) && InWord(c)) out[length++] = ' ';
+        spaced = false;
+        if (c != '"') {
+            out[length++] = c;
+            continue;
+        }
+        // A string, as it stands: up to the quote that is not escaped (or the end of a broken file).
+        const size_t start = i++;
+        while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+        const size_t end = std::min(i + 1, text.size());
+        text.copy(out.data() + length, end - start, start);
+        length += end - start;
+    }
+    out.resize(length);
+    return out;
+}
+
 }  // namespace
 
 nlohmann::json ParseContentJson(std::string_view text, const std::string& file) {
+    // Most files are good: read them without following the location, from the text without its
+    // spaces. A file that fails is read again as written, to say where and why.
+    if (const std::optional<std::string> compact = WithoutSpaces(text)) {
+        nlohmann::json document;
+        DocumentBuilder builder(document);
+        if (nlohmann::json::sax_parse(*compact, &builder, nlohmann::json::input_format_t::json, true, true))
+            return document;
+    }
     nlohmann::json document;
     CheckedDocumentBuilder builder(document);
     if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, true))

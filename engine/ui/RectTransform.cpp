@@ -20,6 +20,16 @@ RectTransform* RectTransform::ParentRect() const {
     return cachedParentRect_.Get();
 }
 
+Canvas* RectTransform::OwnCanvas() const {
+    // As the parent's rectangle: looked up again only when this object's components changed.
+    SceneObject* object = GetSceneObject();
+    if (object->ComponentCount() != cachedOwnComponents_ || cachedOwnCanvas_.IsDestroyed()) {
+        cachedOwnComponents_ = object->ComponentCount();
+        cachedOwnCanvas_ = object->GetComponent<Canvas>();
+    }
+    return cachedOwnCanvas_.Get();
+}
+
 UiRect RectTransform::Rect() const {
     Vec2 parentSize(0, 0);
     if (!drivenByCanvas_)
@@ -73,25 +83,29 @@ void RectTransform::OnCreate() {
 }
 
 void RectTransform::SetAnchorMin(const Vec2& anchor) {
+    if (anchor == anchorMin_) return;
     Vec2 position = AnchoredPosition();
-    if (anchor != anchorMin_) MarkLayoutDirty();
+    MarkLayoutDirty();
     anchorMin_ = anchor;
     SetAnchoredPosition(position);
 }
 void RectTransform::SetAnchorMax(const Vec2& anchor) {
+    if (anchor == anchorMax_) return;
     Vec2 position = AnchoredPosition();
-    if (anchor != anchorMax_) MarkLayoutDirty();
+    MarkLayoutDirty();
     anchorMax_ = anchor;
     SetAnchoredPosition(position);
 }
 void RectTransform::SetPivot(const Vec2& pivot) {
+    if (pivot == pivot_) return;
     Vec2 position = AnchoredPosition();
-    if (pivot != pivot_) MarkLayoutDirty();
+    MarkLayoutDirty();
     pivot_ = pivot;
     SetAnchoredPosition(position);
 }
 void RectTransform::SetSizeDelta(const Vec2& size) {
-    if (size != sizeDelta_) MarkLayoutDirty();
+    if (size == sizeDelta_) return;
+    MarkLayoutDirty();
     sizeDelta_ = size;
 }
 void RectTransform::SetDrivenByCanvas(bool driven) {
@@ -101,8 +115,15 @@ void RectTransform::SetDrivenByCanvas(bool driven) {
 
 void RectTransform::MarkLayoutDirty() {
     // The root canvas is the topmost one above; a tree under no canvas is laid out once it gets one.
+    // Up the elements by the parent rectangles and canvases they keep (the HUD changes one every
+    // frame), then on by the objects should one above have no RectTransform.
     Canvas* root = nullptr;
-    for (SceneObject* object = GetSceneObject(); object; object = object->Parent())
+    const RectTransform* top = this;
+    for (const RectTransform* rect = this; rect; rect = rect->ParentRect()) {
+        if (Canvas* canvas = rect->OwnCanvas()) root = canvas;
+        top = rect;
+    }
+    for (SceneObject* object = top->GetSceneObject()->Parent(); object; object = object->Parent())
         if (auto* canvas = object->GetComponent<Canvas>()) root = canvas;
     if (root) root->MarkLayoutDirty(*this);
 }

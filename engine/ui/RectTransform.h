@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Canvas;
+
 // A rectangle: position of its bottom-left corner and its size.
 struct UiRect {
     Vec2 min{0, 0};
@@ -27,7 +29,8 @@ public:
     const Vec2& AnchorMax() const { return anchorMax_; }
     const Vec2& Pivot() const { return pivot_; }
     const Vec2& SizeDelta() const { return sizeDelta_; }
-    // Changing anchors, pivot or size keeps the anchored position, as layout tools expect.
+    // Changing anchors, pivot or size keeps the anchored position, as layout tools expect; setting
+    // the value it has does nothing.
     void SetAnchorMin(const Vec2& anchor);
     void SetAnchorMax(const Vec2& anchor);
     void SetPivot(const Vec2& pivot);
@@ -77,6 +80,8 @@ public:
 private:
     // Where the anchored position is measured from, in the parent's local space.
     Vec2 ReferenceOffset() const;
+    // The canvas on this element's own object, if any.
+    Canvas* OwnCanvas() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -89,6 +94,8 @@ private:
     mutable Ref<SceneObject> cachedParent_;
     mutable size_t cachedParentComponents_ = 0;
     mutable Ref<RectTransform> cachedParentRect_;
+    mutable size_t cachedOwnComponents_ = 0;
+    mutable Ref<Canvas> cachedOwnCanvas_;
 };
 
 }  // namespace engine

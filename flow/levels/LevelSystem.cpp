@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/events/EventManager.h"
@@ -41,11 +42,25 @@ void LevelSystem::IncreaseLevel() {
 void LevelSystem::SetCurrentLevelNumberViaID(const std::string& levelId) {
     currentLevelNumber = -1;
     if (!allLeves) return;
-    for (size_t i = 0; i < allLeves->Levels.size(); ++i)
-        if (allLeves->Levels[i] && allLeves->Levels[i]->ID() == levelId) {
+    // Entries are read in order up to the one with that identifier; one that cannot be read is
+    // passed over with its fault in the log.
+    for (size_t i = 0; i < allLeves->Levels.size(); ++i) {
+        std::shared_ptr<BaseLevel> level;
+        try {
+            level = allLeves->Levels[i].Get();
+        } catch (const engine::ContentError& error) {
+            engine::Log::Error(EntryName(i) + " cannot be read: " + error.what());
+            continue;
+        }
+        if (level && level->ID() == levelId) {
             currentLevelNumber = static_cast<int>(i);
             return;
         }
+    }
+}
+
+std::string LevelSystem::EntryName(size_t index) const {
+    return "Level " + std::to_string(index) + " of " + (allLeves->Path().empty() ? "the catalogue" : allLeves->Path());
 }
 
 void LevelSystem::ConfigureAndLoadLevel() {
@@ -57,12 +72,20 @@ void LevelSystem::ConfigureAndLoadLevel() {
 std::shared_ptr<BaseLevel> LevelSystem::LevelToLoad() const {
     const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
     if (currentLevelNumber < 0 || currentLevelNumber >= count) return nullptr;
-    return allLeves->Levels[static_cast<size_t>(currentLevelNumber)];
+    return allLeves->Levels[static_cast<size_t>(currentLevelNumber)].Get();
 }
 
 bool LevelSystem::SetLevel() {
     const int count = allLeves ? static_cast<int>(allLeves->Levels.size()) : 0;
-    if (auto level = LevelToLoad()) {
+    std::shared_ptr<BaseLevel> level;
+    try {
+        level = LevelToLoad();
+    } catch (const engine::ContentError& error) {
+        // As for a level whose template has a fault: the fault is the level's, not the game's.
+        engine::Log::Error(EntryName(static_cast<size_t>(currentLevelNumber)) + " cannot be loaded: " + error.what());
+        return false;
+    }
+    if (level) {
         currentLevel = std::move(level);
         return true;
     }

@@ -3,6 +3,7 @@
 // levels won (saved). A win advances to the next entry, wrapping to entry 1 after the last; a load
 // hands the chosen level to the child level controller of its exact class.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "flow/levels/AllLevels.h"
@@ -35,7 +36,8 @@ public:
     void LevelUnLoaded() override;
 
     // The catalogue entry at the current level number: the level the next load plays. None when
-    // the number is outside the catalogue.
+    // the number is outside the catalogue. The entry's file is read the first time it is asked for:
+    // throws ContentError (at the fault's file and location) when it cannot be.
     std::shared_ptr<BaseLevel> LevelToLoad() const;
     // Level controllers on this object and its active descendants, in hierarchy order; found once.
     const std::vector<engine::Ref<ILevelController>>& LevelControllers();
@@ -51,10 +53,13 @@ public:
     std::shared_ptr<AllLevels> allLeves;
 
 protected:
-    // False when no level could be chosen at all (then nothing is loaded).
+    // False when no level could be chosen at all, or the chosen level's file has a fault (logged;
+    // then nothing is loaded).
     virtual bool SetLevel();
 
 private:
+    // "Level 3 of levels/AllLevels.json", for messages about an entry.
+    std::string EntryName(size_t index) const;
     void SetLevelContoller();
     void LoadLevel();
 

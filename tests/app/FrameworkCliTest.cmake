@@ -56,10 +56,14 @@ file(READ "${WORK}/third.json" report)
 expect_json(report 3 level current)
 expect_json(report 7 counters gamesStarted)
 
-# A content file without a required field stops start-up with exit 2 and names file and field.
+# A level file is read when its level is first played: a fault in another level's file does not stop
+# the start, one in the level the start plays (entry 3, as saved) stops it with exit 2 and names file
+# and field.
 file(COPY "${CONTENT}/" DESTINATION "${WORK}/content")
 file(WRITE "${WORK}/content/levels/Level2.json" "{\"type\": \"TolvarGames.Levels.LevelData\", \"fields\": {}}")
+run_puffrun(0 --headless --frames 1 --content-dir "${WORK}/content" --data-dir "${data}")
+file(WRITE "${WORK}/content/levels/Level3.json" "{\"type\": \"TolvarGames.Levels.LevelData\", \"fields\": {}}")
 run_puffrun(2 --headless --frames 1 --content-dir "${WORK}/content" --data-dir "${data}")
-if(NOT last_err MATCHES "levels/Level2.json: .*missing field 'id' of TolvarGames.Levels.LevelData")
+if(NOT last_err MATCHES "levels/Level3.json: .*missing field 'id' of TolvarGames.Levels.LevelData")
   message(FATAL_ERROR "missing field message was:\n${last_err}")
 endif()

@@ -35,7 +35,7 @@ protected:
         return Place<FrameworkSystem>("FrameworkSystem");
     }
     void Loaded() {
-        EventManager::Send(TolvarGames::Events::LevelLoadedEvent::Create(levels->GetAllLevels()->Levels[1].get(), {}));
+        EventManager::Send(TolvarGames::Events::LevelLoadedEvent::Create(levels->GetAllLevels()->Levels[1].Get().get(), {}));
     }
     void Play() { EventManager::Send(TolvarGames::Events::GamePlayingEvent::Create(nullptr)); }
     std::vector<std::pair<std::string, int>> Reported() {

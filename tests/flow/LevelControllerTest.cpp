@@ -17,7 +17,7 @@ namespace {
 class LevelControllerTest : public testsupport::LevelFlowTest {
 protected:
     // The systems as the initial scene holds them; the scene system's first frame starts the first load.
-    LevelSystem* StartUp(std::vector<std::shared_ptr<BaseLevel>> levels) {
+    LevelSystem* StartUp(std::vector<engine::AssetReference<BaseLevel>> levels) {
         PlaceAppSystem(TolvarGames::Save::SaveFormat::JSON);
         PlaceScenes();
         LevelSystem* system = PlaceLevels(std::move(levels));

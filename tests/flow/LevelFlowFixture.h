@@ -168,7 +168,7 @@ protected:
     }
 
     // The level system over `levels` with both controllers as children, and a spawn manager.
-    TolvarGames::Levels::LevelSystem* PlaceLevels(std::vector<std::shared_ptr<TolvarGames::Levels::BaseLevel>> levels) {
+    TolvarGames::Levels::LevelSystem* PlaceLevels(std::vector<engine::AssetReference<TolvarGames::Levels::BaseLevel>> levels) {
         using namespace TolvarGames::Levels;
         engine::SceneObject::Create("Spawner")->AddComponent<TimelineSpawner>();
         return Place<LevelSystem>("LevelSystem", [&](LevelSystem& system) {

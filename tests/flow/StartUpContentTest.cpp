@@ -23,7 +23,7 @@ public:
     // The scene system, then the level system with both controllers over two levels (entry 1 is
     // loaded first); `edit` changes either before they start.
     void Place(const std::function<void(SceneSystem&)>& editScenes = {},
-               std::vector<std::shared_ptr<BaseLevel>> levels = {}) {
+               std::vector<engine::AssetReference<BaseLevel>> levels = {}) {
         using testsupport::FrameworkTest;
         FrameworkTest::Place<SceneSystem>("SceneSystem", [&](SceneSystem& system) {
             system.gameScenes = {{"flow/Game.json"}};
@@ -115,7 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
                                                                        "flow/Broken.json", "L1", "/fields/levelPrefab");
                         test.Place({}, {StartUpContentTest::Level("L0", "Level1"), level});
                     },
-                    "flow/Broken.json: /template/scale: expected an array of 3 numbers, found a string"}),
+                    "flow/Broken.json: /template/scale: expected an array of 3 numbers, found a string"},
+        StartUpCase{"FirstLevelFileWithAFault",
+                    [](StartUpContentTest& test) {
+                        // Only the first level's file is read at the start, and its fault stops it.
+                        test.Write("flow/BadLevel.json", R"({"type": "TolvarGames.Levels.LevelData", )"
+                                                         R"("fields": {"id": "L1", "levelPrefab": "flow/Nope.json"}})");
+                        engine::AssetReference<BaseLevel> level(engine::Engine::Current().Content(),
+                                                                "flow/BadLevel.json", "flow/All.json", "/fields/Levels/1");
+                        test.Place({}, {StartUpContentTest::Level("L0", "Level1"), level});
+                    },
+                    "flow/BadLevel.json: /fields/levelPrefab: broken reference: no content file \"flow/Nope.json\""}),
     [](const testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
 
 // A dev scene that drives the states itself has a level system but no scene system: nothing will

@@ -1,10 +1,12 @@
 // The window protocol and the window system: registration on the first frame, look-ups, creation
 // from templates, the ordered sequences with nested windows, the loading cover's fades.
 #include "cameras/CameraSystem.h"
+#include "engine/content/ContentError.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/loading/LoadingWindowLocator.h"
 #include "tests/ui/WindowsFixture.h"
+#include "ui/screens/GameFailedWindow.h"
 #include "ui/screens/GameWonWindow.h"
 #include "ui/screens/MainMenuWindow.h"
 #include "ui/screens/StaticMainCanvas.h"
@@ -105,7 +107,17 @@ TEST_F(WindowSystemTest, MissingTemplatesGiveNoneAndTheWrongTypeFails) {
 
     auto noWindow = Inline("test/NoWindow.json", {{"name", "Plain"}, {"components", {{{"type", "Engine.RectTransform"}}}}});
     EXPECT_EQ(windows->Create<MainMenuWindow>(noWindow), nullptr);
-    EXPECT_THROW(windows->Create<GameWonWindow>(windows->WindowPrefabs().front()), std::runtime_error);
+    EXPECT_THROW(windows->Create<GameWonWindow>(windows->WindowPrefabs().front().Get()), std::runtime_error);
+
+    // A template on the list that cannot be read is reported, with its file, when a look-up reaches it.
+    windows->windowPrefabs.insert(windows->windowPrefabs.begin(),
+                                  engine::TemplateReference(engine->Content(), "ui/Nope.json", "test", "/"));
+    try {
+        windows->ForceGet<GameWonWindow>();
+        ADD_FAILURE() << "a template that is not there was taken for none";
+    } catch (const engine::ContentError& error) {
+        EXPECT_THAT(error.what(), testing::StartsWith("ui/Nope.json: no such content file"));
+    }
 }
 
 using BaseWindowTest = WindowsTest;
@@ -233,11 +245,23 @@ TEST_F(LoadingWindowTest, ThePermanentSceneBringsUpTheWindowsAndTheCover) {
     auto* windows = TolvarGames::Core::Tolvar::FindSystem<WindowSystem>();
     ASSERT_NE(windows, nullptr);
     EXPECT_EQ(windows->WindowPrefabs().size(), 6u);
+    auto compiled = [&] {
+        std::vector<std::string> cached;
+        for (const engine::TemplateReference& window : windows->WindowPrefabs())
+            if (engine->Content().IsCached(window.Path())) cached.push_back(window.Path());
+        return cached;
+    };
+    EXPECT_THAT(compiled(), testing::ElementsAre("ui/StaticMainCanvas.json"))
+        << "a window's template is compiled when a window is first made from it (this one is in the scene)";
     Frame();
     EXPECT_NE(windows->Get<StaticMainCanvas>(), nullptr) << "the main canvas placed in the scene";
     engine::Ref<ILoadingWindow> cover = LoadingWindowLocator::ForceGet();
     ASSERT_TRUE(cover);
     EXPECT_EQ(dynamic_cast<LoadingWindow*>(cover.Get())->CanvasGroup()->alpha, 1);
+    EXPECT_NE(windows->ForceGet<GameFailedWindow>(), nullptr);
+    EXPECT_THAT(compiled(), testing::ElementsAre("ui/LoadingWindow.json", "ui/GameFailedWindow.json",
+                                                 "ui/StaticMainCanvas.json"))
+        << "the templates before one are not compiled to find it";
     EXPECT_TRUE(Errors().empty());
 }
 

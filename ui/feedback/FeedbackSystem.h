@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/Template.h"
+#include "engine/content/TemplateReference.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -26,7 +27,7 @@ class FeedbackSystem final : public Core::BaseSystem<FeedbackSystem> {
 public:
     // The main canvas's own canvas, looked up once (the main canvas is made when there is none yet).
     engine::Canvas* Canvas();
-    const std::vector<std::shared_ptr<engine::Template>>& FeedbackPrefabs() const { return feedbackPrefabs; }
+    const std::vector<engine::TemplateReference>& FeedbackPrefabs() const { return feedbackPrefabs; }
 
     // A badge spawned from `source` (else the first T template) onto `canvas` (else Canvas()), last
     // among its siblings. Without a template it logs an error and returns none.
@@ -37,7 +38,7 @@ public:
         fields.Optional("feedbackPrefabs", &FeedbackSystem::feedbackPrefabs);
     }
 
-    std::vector<std::shared_ptr<engine::Template>> feedbackPrefabs;
+    std::vector<engine::TemplateReference> feedbackPrefabs;  // compiled when first made from
 
 private:
     engine::Ref<engine::Canvas> canvas;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/content/Template.h"
+#include "engine/content/TemplateReference.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -66,7 +67,7 @@ public:
         fields.Optional("popupPrefabs", &PopUpSystem::popupPrefabs);
     }
 
-    std::vector<std::shared_ptr<engine::Template>> popupPrefabs;
+    std::vector<engine::TemplateReference> popupPrefabs;  // compiled when first made from
 
 private:
     // The window system the pop-ups register with; null when the scene has none.

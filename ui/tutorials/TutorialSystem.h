@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/Template.h"
+#include "engine/content/TemplateReference.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/pool/ObjectPools.h"
@@ -21,7 +22,7 @@ namespace TolvarGames::Windows::Tutorial {
 
 class TutorialSystem final : public Core::BaseSystem<TutorialSystem> {
 public:
-    const std::vector<std::shared_ptr<engine::Template>>& HandTutorialPrefabs() const { return handTutorialPrefabs; }
+    const std::vector<engine::TemplateReference>& HandTutorialPrefabs() const { return handTutorialPrefabs; }
     // The main canvas's safe area (the main canvas is made when there is none yet).
     engine::RectTransform* safeAreaRectTransform();
     // Every registered window that is a tutorial, in registration order.
@@ -41,7 +42,7 @@ public:
         fields.Optional("handTutorialPrefabs", &TutorialSystem::handTutorialPrefabs);
     }
 
-    std::vector<std::shared_ptr<engine::Template>> handTutorialPrefabs;
+    std::vector<engine::TemplateReference> handTutorialPrefabs;  // compiled when first made from
 
 private:
     TemplateRootType rootTypes;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/Template.h"
+#include "engine/content/TemplateReference.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -22,7 +23,7 @@ class WindowSystem final : public Core::BaseSystem<WindowSystem> {
 public:
     static constexpr int PLANE_DISTANCE = 100;
 
-    const std::vector<std::shared_ptr<engine::Template>>& WindowPrefabs() const { return windowPrefabs; }
+    const std::vector<engine::TemplateReference>& WindowPrefabs() const { return windowPrefabs; }
     const std::vector<engine::Ref<IWindow>>& Windows() const { return windows; }
     // Every registered window that is an I (a pop-up, a hand tutorial), in registration order.
     template <class I>
@@ -67,7 +68,7 @@ public:
         fields.Optional("windowPrefabs", &WindowSystem::windowPrefabs);
     }
 
-    std::vector<std::shared_ptr<engine::Template>> windowPrefabs;
+    std::vector<engine::TemplateReference> windowPrefabs;  // compiled when first made from
 
 private:
     // Puts a fresh window on top and, for a screen-space-camera window, onto the UI camera.

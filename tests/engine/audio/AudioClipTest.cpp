@@ -134,7 +134,9 @@ TEST(AudioClipTest, WavSamplesOfEveryWidthBecomeSixteenBits) {
         EXPECT_EQ(clip->Channels(), c.channels);
         EXPECT_EQ(clip->SampleRate(), 22050);
         EXPECT_EQ(clip->Frames(), 100);
+        EXPECT_FALSE(clip->IsDecoded()) << "measured when read, converted when first asked for";
         EXPECT_NEAR(clip->Samples()[0], c.expected, 1);
+        EXPECT_TRUE(clip->IsDecoded());
         EXPECT_EQ(clip->Samples().back(), clip->Samples()[0]);
     }
 }
@@ -246,11 +248,14 @@ TEST_F(AudioClipContentTest, ClipsAreDecodedOnceAndSharedByPath) {
     EXPECT_EQ(first->clip, second->clip);
     EXPECT_DOUBLE_EQ(first->clip->Length(), 0.1);
     EXPECT_EQ(first->clip->Path(), "sounds/Beep.wav");
+    EXPECT_FALSE(first->clip->IsDecoded()) << "a sound's samples are made when it first sounds";
+    EXPECT_EQ(first->clip->Samples().size(), 2205u);
 
     // The game's own music decodes through Ogg Vorbis.
     auto music = AudioClip::Load(engine->Content(), std::string(PUFFRUN_CONTENT_DIR) + "/sounds/Music1.ogg");
     EXPECT_EQ(music->Channels(), 2);
     EXPECT_NEAR(music->Length(), 16, 0.01);
+    EXPECT_FALSE(music->IsDecoded());
     // Measured from its header when read, decoded when first asked for: a sample per frame and channel.
     const std::vector<int16_t>& samples = music->Samples();
     EXPECT_EQ(samples.size(), static_cast<size_t>(music->Frames() * 2));

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentJson.h"
 #include "engine/content/Template.h"
 #include "engine/core/Engine.h"
 #include "tests/support/EngineFixture.h"
@@ -277,6 +278,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 // Nesting that would take the stack with it stops at a limit instead, named in the message.
+// A good file is read without the white space between its tokens and without following locations;
+// what it reads must be what the text says, and a file that fails is read again as written, so that
+// its error names the line and column of the text.
+TEST(ContentJsonTest, ReadsWhatTheTextSaysAndPlacesErrorsInTheTextAsWritten) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // empty: reads as nlohmann's own parser reads it
+    } cases[] = {
+        {"spaces in strings and keys stay", "{\n  \"a b\" : \"x \\\" y\\\\ \",\t\"c\": \" \\n \"\r\n}", ""},
+        {"numbers and words", "[ 1 , -2.5e3,true , false,null, 0.5 ]", ""},
+        {"a comment ends at its line break", "{\"a\": 1, // one\n \"b\": [2 /* two */]}", ""},
+        {"two numbers stay two", "{\"a\": [1 2]}",
+         "f.json: not valid JSON: parse error at line 1, column 10: syntax error while parsing array - unexpected "
+         "number literal; expected ']'"},
+        {"two words stay two", "[true false]",
+         "f.json: not valid JSON: parse error at line 1, column 11: syntax error while parsing array - unexpected "
+         "false literal; expected ']'"},
+        {"the line of the text", "{\n    \"a\": 1,\n    \"b\": tru\n}",
+         "f.json: not valid JSON: parse error at line 4, column 0: syntax error while parsing value - invalid "
+         "literal; last read: '\"b\": tru<U+000A>'"},
+        {"an unclosed string", "{\"a\": \"b   ", "f.json: not valid JSON: parse error at line 1, column 12: syntax "
+                                                 "error while parsing value - invalid string: missing closing quote; "
+                                                 "last read: '\"b   '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const nlohmann::json read = engine::ParseContentJson(c.text, "f.json");
+            EXPECT_EQ(c.error, "");
+            EXPECT_EQ(read, nlohmann::json::parse(c.text, nullptr, true, true));
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.what(), c.error);
+        }
+    }
+}
+
 TEST_F(ContentErrorTest, DeepNestingStopsAtALimit) {
     // `levels` objects inside each other, the innermost being `leaf`.
     auto nested = [](int levels, const std::string& leaf) {

@@ -161,6 +161,62 @@ TEST_F(LayoutTest, AChangeOfEachKindLaysOutItsTreeAndAnUnchangedFrameNone) {
     }
 }
 
+// Setting a layout value an element has already lays out nothing (the HUD sets its bar's anchor every
+// frame); a change reaches the root canvas above wherever the element stands, and the canvas lays
+// it out: its child at its top right corner follows its new size.
+TEST_F(LayoutTest, AnUnchangedValueIsNoChangeAndAChangeReachesTheRootCanvasAbove) {
+    auto& registry = engine->Service<engine::UiRegistry>();
+    auto makeRect = [](const char* name, engine::SceneObject* parent) {
+        return engine::SceneObject::Create(name, parent)->AddComponent<engine::RectTransform>();
+    };
+    struct Case {
+        const char* where;
+        // The element's parent, made under `canvas` (and `other`, another root canvas).
+        engine::SceneObject* (*parent)(engine::Canvas& canvas, engine::Canvas& other);
+    } cases[] = {
+        {"on the canvas", [](engine::Canvas& canvas, engine::Canvas&) { return canvas.GetSceneObject(); }},
+        {"under an object without a rect transform",
+         [](engine::Canvas& canvas, engine::Canvas&) { return engine::SceneObject::Create("Plain", canvas.GetSceneObject()); }},
+        {"under a nested canvas",
+         [](engine::Canvas& canvas, engine::Canvas&) {
+             auto* nested = engine::SceneObject::Create("Nested", canvas.GetSceneObject());
+             nested->AddComponent<engine::Canvas>();
+             return nested;
+         }},
+        {"moved to another canvas after a change under the first",
+         [](engine::Canvas&, engine::Canvas& other) { return other.GetSceneObject(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        auto* canvas = MakeCanvas();
+        auto* other = MakeCanvas();
+        auto* element = makeRect("Element", canvas->GetSceneObject());
+        element->SetSizeDelta(Vec2(200, 100));
+        auto* corner = makeRect("Corner", element->GetSceneObject());
+        corner->SetAnchorMin(Vec2(1, 1));
+        corner->SetAnchorMax(Vec2(1, 1));
+        registry.LayoutAll();
+        element->GetSceneObject()->SetParent(c.parent(*canvas, *other), false);
+        registry.LayoutAll();
+
+        const uint64_t layouts = registry.treeLayouts;
+        element->SetAnchorMin(element->AnchorMin());
+        element->SetAnchorMax(element->AnchorMax());
+        element->SetPivot(element->Pivot());
+        element->SetSizeDelta(element->SizeDelta());
+        registry.LayoutAll();
+        EXPECT_EQ(registry.treeLayouts, layouts) << "the values it had: no layout";
+
+        const Vec3 before = corner->Position();
+        element->SetSizeDelta(Vec2(400, 300));
+        registry.LayoutAll();
+        EXPECT_EQ(registry.treeLayouts, layouts + 1);
+        ExpectNear(corner->Position() - before, Vec3(100, 100, 0));
+        engine::DestroyImmediate(canvas->GetSceneObject());
+        engine::DestroyImmediate(other->GetSceneObject());
+    }
+}
+
 // Root canvases are placed and safe-area fitters fitted only when what they depend on changed:
 // an unchanged frame places and fits nothing. Each case changes one thing, by the end of the next
 // layout pass what depends on it was placed (or fitted) and moved, and the pass after does nothing.

@@ -147,7 +147,7 @@ TEST_F(FeedbackTest, AnEmojiShowsThePictureOfItsTypeOrNone) {
 }
 
 TEST_F(FeedbackTest, AMissingTemplateIsLoggedAndAWrongOneRefused) {
-    auto emojiTemplate = feedbacks->feedbackPrefabs.back();
+    std::shared_ptr<engine::Template> emojiTemplate = feedbacks->feedbackPrefabs.back().Get();
     feedbacks->feedbackPrefabs.pop_back();
     EXPECT_EQ(feedbacks->Create<EmojiFeedback>(), nullptr);
     ASSERT_EQ(Errors().size(), 1u);
