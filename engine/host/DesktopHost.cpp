@@ -5,6 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -14,6 +20,26 @@
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's leak check at exit reads the thread-local storage of every library loaded in
+// the process's life, and one unloaded since (the GL driver, when the last context goes) leaves a
+// stale entry that it crashes on. Under the sanitizer the GL driver stays loaded to the end.
+void KeepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
+}  // namespace
 
 struct DesktopHost::Impl {
     const SdlLibrary* sdl = nullptr;  // loaded by Open
@@ -83,6 +109,7 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     if (!impl_->window) return fail("cannot open the window");
     impl_->context = sdl->SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) return fail("cannot create an OpenGL 3.3 context");
+    KeepGlDriverLoaded();
     sdl->SDL_GL_MakeCurrent(impl_->window, impl_->context);
     if (options.vsync && sdl->SDL_GL_SetSwapInterval(-1) != 0) sdl->SDL_GL_SetSwapInterval(1);
     try {

@@ -211,7 +211,7 @@ TEST_F(LayoutTest, AnUnchangedValueIsNoChangeAndAChangeReachesTheRootCanvasAbove
         element->SetSizeDelta(Vec2(400, 300));
         registry.LayoutAll();
         EXPECT_EQ(registry.treeLayouts, layouts + 1);
-        ExpectNear(corner->Position() - before, Vec3(100, 100, 0));
+        ExpectNearAtScreenScale(corner->Position() - before, Vec3(100, 100, 0));
         engine::DestroyImmediate(canvas->GetSceneObject());
         engine::DestroyImmediate(other->GetSceneObject());
     }
