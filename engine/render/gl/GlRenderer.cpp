@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -40,8 +41,10 @@ struct GlRenderer::Impl {
     GlOffscreenFrame readBackFrame;
     int windowWidth = 0, windowHeight = 0;  // the last frame drawn into the window (0: none yet)
     bool captured = false;                  // the read-back frame holds the picture of that frame
-    // The 3D view at its scale, when that is under 1.
-    GlOffscreenFrame sceneFrame;
+    // The 3D view at its scale, when that is under 1: two frames drawn in turns, so that a frame
+    // draws into the one the rasteriser is not still scaling up for the frame before.
+    std::array<GlOffscreenFrame, 2> sceneFrames;
+    size_t sceneFrameTurn = 0;
     float fixedScale = 1;
     std::optional<RenderScaleController> dynamicScale;
     GlFrameTimer frameTimer;  // times the window's frames for the dynamic scale
@@ -134,16 +137,20 @@ struct GlRenderer::Impl {
         const Camera* sceneCamera = SortCameras();
         meshes.Prepare(registry);
         particleBatch.Prepare(registry, sceneCamera);
+        const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+        const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
         if (sceneCamera)
-            shadowPass.Draw(registry, *sceneCamera, meshes.Items(), stats);
+            shadowPass.Draw(registry, *sceneCamera, sceneHeight, meshes.Items(), stats);
         else
             shadowPass.Skip();
         // The frame is cleared after the shadow map is drawn, so that the clear and the cameras'
         // own clears come together before anything is drawn into it and fill it once.
-        const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-        const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
         const bool scaled = sceneWidth != width || sceneHeight != height;
-        if (scaled) sceneFrame.Ensure(sceneWidth, sceneHeight);
+        GlOffscreenFrame& sceneFrame = sceneFrames[sceneFrameTurn];
+        if (scaled) {
+            sceneFrameTurn = 1 - sceneFrameTurn;
+            sceneFrame.Ensure(sceneWidth, sceneHeight);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, scaled ? sceneFrame.Fbo() : target);
         glViewport(0, 0, sceneWidth, sceneHeight);
         glClearColor(0, 0, 0, 1);

@@ -67,7 +67,6 @@ void GlScenePass::SetFrameUniforms(GLuint program, SceneShading shading, const C
     // The comparison's bias in world units, more on surfaces the light grazes: 0.4 to 0.08.
     const float range = shadows.DepthRange();
     glUniform2f(uniforms_.Location(program, "uShadowBias"), 0.4f / range, 0.08f / range);
-    glUniform1f(uniforms_.Location(program, "uShadowTexel"), 0.5f / static_cast<float>(GlShadowPass::kShadowSize));
 }
 
 void GlScenePass::SetMaterial(GLuint program, SceneShading shading, const Material& material, const Mat4& model) {

@@ -87,18 +87,14 @@ uniform vec3 uAmbient;
 in vec3 vShadowPoint;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowBias;  // grazing, facing; in the map's depth units
-uniform float uShadowTexel;  // half a texel of the map, in map coordinates
-// Four hardware-filtered comparisons half a texel diagonally around the point, each blending the
-// 2x2 texels around it: together a tent over the 3x3 texels nearest the point, the same for every
-// pixel, so shadow edges fade smoothly with no pattern from pixel to pixel. Biased more on
-// surfaces seen edge-on.
+// One hardware-filtered comparison: the four texels around the point, each compared, blended by
+// where the point lies between them, so a shadow's edge fades over one texel of the map, which is
+// sized to the view to span a few pixels. Biased more on surfaces seen edge-on. Four such
+// comparisons (a tent over 3x3 texels) cost a software rasteriser over half of a frame at phone
+// resolution; the single one a quarter of that.
 float Lit(float facing) {
     float bias = mix(uShadowBias.x, uShadowBias.y, facing);
-    float z = vShadowPoint.z - bias;
-    vec2 p = vShadowPoint.xy;
-    float h = uShadowTexel;
-    return 0.25 * (texture(uShadowMap, vec3(p + vec2(-h, -h), z)) + texture(uShadowMap, vec3(p + vec2(h, -h), z)) +
-                   texture(uShadowMap, vec3(p + vec2(-h, h), z)) + texture(uShadowMap, vec3(p + vec2(h, h), z)));
+    return texture(uShadowMap, vec3(vShadowPoint.xy, vShadowPoint.z - bias));
 }
 #endif
 #ifdef ANIMATED

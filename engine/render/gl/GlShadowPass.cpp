@@ -50,44 +50,55 @@ GlShadowPass::GlShadowPass()
 GlShadowPass::~GlShadowPass() {
     glDeleteProgram(depthProgram_);
     glDeleteProgram(instancedDepthProgram_);
-    if (fbo_) {
-        glDeleteFramebuffers(1, &fbo_);
-        glDeleteTextures(1, &texture_);
+    if (fbos_[0]) {
+        glDeleteFramebuffers(2, fbos_.data());
+        glDeleteTextures(2, textures_.data());
     }
 }
 
-void GlShadowPass::EnsureFrame() {
-    if (fbo_) return;
-    glGenFramebuffers(1, &fbo_);
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    // 16 bits over the fitted depth span are steps of a millimetre or so, far below the
-    // comparison's bias, at half the memory to clear and read of 24 bits.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+int GlShadowPass::MapSizeFor(int frameHeight) {
+    return frameHeight > 1024 ? 2048 : 1024;
+}
+
+void GlShadowPass::EnsureFrames(int size) {
+    if (size == size_) return;
+    if (fbos_[0]) {
+        glDeleteFramebuffers(2, fbos_.data());
+        glDeleteTextures(2, textures_.data());
+    }
+    size_ = size;
+    glGenFramebuffers(2, fbos_.data());
+    glGenTextures(2, textures_.data());
+    for (size_t i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures_[i]);
+        // 16 bits over the fitted depth span are steps of a millimetre or so, far below the
+        // comparison's bias, at half the memory to clear and read of 24 bits.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 #ifdef PUFFRUN_GLES
-    // ES 3.0 has no border colour: outside the map the edge texels answer.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // ES 3.0 has no border colour: outside the map the edge texels answer.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 #else
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-    const float white[4] = {1, 1, 1, 1};
-    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        const float white[4] = {1, 1, 1, 1};
+        glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, white);
 #endif
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, textures_[i], 0);
 #ifdef PUFFRUN_GLES
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
 #else
-    glDrawBuffer(GL_NONE);
+        glDrawBuffer(GL_NONE);
 #endif
-    glReadBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+    }
 }
 
 // Places the shadow map over what the camera sees and marks the casters to draw into it; false
@@ -111,20 +122,21 @@ bool GlShadowPass::Fit(const Camera& camera, const Vec3& lightDirection, std::ve
         item.inShadowMap = item.castShadows && fit.AddCaster(item.low, item.high);
         if (item.castShadows && !item.inShadowMap) ++stats.culled;
     }
-    lightViewProjection_ = fit.ViewProjection(kShadowSize);
+    lightViewProjection_ = fit.ViewProjection(size_);
     depthRange_ = fit.DepthRange();
     return true;
 }
 
-void GlShadowPass::Draw(const RenderRegistry& registry, const Camera& camera, std::vector<GlDrawItem>& items,
-                        RenderStats& stats) {
+void GlShadowPass::Draw(const RenderRegistry& registry, const Camera& camera, int frameHeight,
+                        std::vector<GlDrawItem>& items, RenderStats& stats) {
     on_ = false;
     const Light* light = ShadowLight(registry);
     if (!light || items.empty()) return;
-    EnsureFrame();
+    EnsureFrames(MapSizeFor(frameHeight));
     if (!Fit(camera, light->GetTransform()->Forward(), items, stats)) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    current_ = 1 - current_;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos_[current_]);
+    glViewport(0, 0, size_, size_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -188,6 +188,50 @@ TEST_F(OffscreenSmokeTest, AScaledSceneIsScaledUpUnderTheUiAtFullSize) {
     }
 }
 
+
+// A frame's shadows are those of the scene as that frame draws it, whichever of the renderer's
+// shadow maps it draws them into: the sphere moved from side to side between the window's frame
+// and the picture read back of it casts its shadow where it is now, never where the frame before
+// left it.
+TEST_F(OffscreenSmokeTest, ShadowsFollowACasterMovedBetweenFrames) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    engine::RegisterUiTypes();
+    engine::RegisterRenderTypes();
+    DriverAllocations quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        engine->Scenes().LoadScene("demo/Demo.json");
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        engine::SceneObject* puff = engine->Find("Puff");
+        ASSERT_NE(puff, nullptr);
+        const engine::Vec3 home = puff->GetTransform()->Position();
+        // The middle of the shadow on a row across it, from the pixels well darker than the ground.
+        const auto shadowMiddle = [&] {
+            const int ground = Unpack(renderer.ReadPixel(40, 360)).g;
+            int sum = 0, count = 0;
+            for (int x = 100; x < 380; ++x)
+                if (Unpack(renderer.ReadPixel(x, 479)).g < ground * 7 / 10) sum += x, ++count;
+            return count ? static_cast<float>(sum) / static_cast<float>(count) : -1.0f;
+        };
+        engine->GetTime().SetTimeScale(0);  // the sphere stays where it is put
+        desktop.Step(1.0 / 60.0);
+        const float middle = shadowMiddle();
+        ASSERT_GT(middle, 0);
+        for (const float side : {1.0f, -1.0f, 1.0f, -1.0f, 1.0f}) {
+            puff->GetTransform()->SetPosition(home - engine::Vec3(side, 0, 0));
+            desktop.Step(1.0 / 60.0);
+            puff->GetTransform()->SetPosition(home + engine::Vec3(side, 0, 0));
+            const float moved = shadowMiddle();
+            EXPECT_GT((moved - middle) * side, 20) << "moved to " << side << ": shadow at " << moved << ", " << middle
+                                                   << " at rest";
+        }
+        desktop.End();
+    }
+}
 // The effects showcase: a confetti burst (with its sparks) over a lava patch with rising embers.
 // Every effect is one draw call, and the lava glows and moves from frame to frame.
 TEST_F(OffscreenSmokeTest, ParticleEffectsDrawInOneCallEachOverMovingLava) {
