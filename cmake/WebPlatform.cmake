@@ -14,6 +14,12 @@ foreach(target nlohmann_json::nlohmann_json glm::glm CLI11::CLI11)
   add_library(${target} INTERFACE IMPORTED)
   target_include_directories(${target} SYSTEM INTERFACE "${PUFFRUN_WEB_DEPS}/include")
 endforeach()
+# Code is compiled for size (-Os) except in the libraries whose PUFFRUN_WEB_FAST property is set
+# (web/CMakeLists.txt), compiled at -O3. (emcc keeps the -Os of "-Os -O3", so one level is given per
+# target.) glm's functions are inlined into their callers at either level: left as calls in the code
+# compiled for size, vector and matrix operators made the frame 1.7 times slower.
+add_compile_options("$<IF:$<BOOL:$<TARGET_PROPERTY:PUFFRUN_WEB_FAST>>,-O3,-Os>")
+target_compile_definitions(glm::glm INTERFACE GLM_FORCE_INLINE)
 # Threads: the web build runs on the page's main thread alone (threads in the browser need
 # cross-origin isolation headers that a plain web server does not send).
 add_library(Threads::Threads INTERFACE IMPORTED)

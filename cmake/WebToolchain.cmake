@@ -7,10 +7,8 @@ include("${PUFFRUN_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 
 # The browser's own exception handling (WebAssembly exceptions: Chrome 95, Firefox 100, Safari
 # 15.2) in place of emscripten's JavaScript one: a smaller wasm without invoke wrappers around
-# every call that may throw. The code is compiled at -O3 and the linked module shrunk by binaryen's
-# -Oz passes: 6.15 MB to 4.92 MB (1.21 to 1.11 MB gzipped) for 6 % more CPU per frame under node.
-# Compiling at -Oz or -Os, with link-time optimisation or without, made the wasm 3.9 to 4.3 MB but
-# the frame 2.3 to 2.7 times slower; only the simulation at -O3 and the rest at -Oz, 1.23 times.
-# Forced, so that a build folder configured before keeps up with these.
-set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG -fwasm-exceptions" CACHE STRING "Release compiler flags of the web build" FORCE)
+# every call that may throw. The optimisation level is set per library (cmake/WebPlatform.cmake:
+# -O3 for those the frame runs, -Os for the rest), and the linked module is shrunk by binaryen's -Oz
+# passes. Forced, so that a build folder configured before keeps up with these.
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG -fwasm-exceptions" CACHE STRING "Release compiler flags of the web build" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Oz -fwasm-exceptions" CACHE STRING "Release linker flags of the web build" FORCE)

@@ -38,6 +38,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/core/PlainFunction.h"
 #include "engine/content/LoadContext.h"
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
@@ -49,7 +50,7 @@ namespace engine {
 
 // Applies a prepared value to a field of an object being made.
 template <class V>
-using ValueApplier = std::function<void(V& field, InstanceContext& context)>;
+using ValueApplier = PlainFunction<void(V& field, InstanceContext& context)>;
 
 // Names of an enum's values for content: specialise with
 //   template <> struct EnumNames<Mode> { static constexpr std::array values{
@@ -136,6 +137,14 @@ template <class T>
 concept ChecksFields = requires(const T& value, LoadContext& context) {
     value.Check(context);
 };
+// Whether objects of `type` are components of type T. A plain function rather than a lambda: the
+// std::function that RequireComponent takes then wraps one function pointer type for every T.
+template <class T>
+bool MakesComponent(const TypeInfo& type) {
+    if (!type.createComponent) return false;
+    auto probe = type.createComponent();
+    return dynamic_cast<T*>(probe.get()) != nullptr;
+}
 // Reads a nested struct that declares its fields (and checks them, when it has rules between them).
 template <class S>
 ValueApplier<S> CompileStruct(const nlohmann::json& value, LoadContext& context);
@@ -320,14 +329,8 @@ struct FieldReader<Ref<T>> {
             return [node](Ref<T>& field, InstanceContext& instance) { field = instance.Object(node); };
         } else {
             if constexpr (!std::is_same_v<T, Transform>) {
-                objects->RequireComponent(
-                    node,
-                    [](const TypeInfo& type) {
-                        if (!type.createComponent) return false;
-                        auto probe = type.createComponent();
-                        return dynamic_cast<T*>(probe.get()) != nullptr;
-                    },
-                    TypeRegistry::NameOf<T>(), context.Location());
+                objects->RequireComponent(node, &detail::MakesComponent<T>, TypeRegistry::NameOf<T>(),
+                                          context.Location());
             }
             return [node](Ref<T>& field, InstanceContext& instance) {
                 field = instance.Object(node)->template GetComponent<T>();
@@ -431,8 +434,11 @@ public:
         return names;
     }
 
+    // Applies a file's fields to an object being made.
+    using Applier = PlainFunction<void(T&, InstanceContext&)>;
+
     // Reads a JSON object of fields; the context stands at that object.
-    std::function<void(T&, InstanceContext&)> Compile(const nlohmann::json& fields,
+    Applier Compile(const nlohmann::json& fields,
                                                       LoadContext& context) const {
         if (!fields.is_object())
             context.Fail("expected an object with the fields of " + typeName_ + ", found " +
@@ -446,7 +452,7 @@ public:
                              " (its fields: " + NameList() + ")");
             }
         }
-        std::vector<std::function<void(T&, InstanceContext&)>> appliers;
+        std::vector<Applier> appliers;
         for (const auto& entry : entries_) {
             auto found = fields.find(entry.name);
             if (found == fields.end()) {
@@ -469,7 +475,7 @@ private:
         std::string name;
         bool required;
         std::string expected;
-        std::function<std::function<void(T&, InstanceContext&)>(const nlohmann::json&, LoadContext&)> compile;
+        PlainFunction<Applier(const nlohmann::json&, LoadContext&)> compile;
         std::optional<NumberRange> range;
         const char* numberKind;
     };

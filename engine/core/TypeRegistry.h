@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/PlainFunction.h"
+
 namespace engine {
 
 class Object;
@@ -23,7 +25,7 @@ class LoadContext;
 class InstanceContext;
 
 // Writes authored values into a freshly made object.
-using FieldApplier = std::function<void(Object& target, InstanceContext& context)>;
+using FieldApplier = PlainFunction<void(Object& target, InstanceContext& context)>;
 
 enum class TypeKind { Component, Asset, Other };
 
@@ -33,11 +35,11 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     TypeKind kind = TypeKind::Other;
     uint32_t callbacks = 0;  // Component::CallbackMaskOf<T>()
-    std::function<std::unique_ptr<Component>()> createComponent;
-    std::function<std::shared_ptr<Asset>()> createAsset;
+    std::unique_ptr<Component> (*createComponent)() = nullptr;
+    std::shared_ptr<Asset> (*createAsset)() = nullptr;
     // Reads the authored fields of an object of this type from a JSON object; empty when the type
     // declares no fields.
-    std::function<FieldApplier(const nlohmann::json& fields, LoadContext& context)> compileFields;
+    PlainFunction<FieldApplier(const nlohmann::json& fields, LoadContext& context)> compileFields;
     // The names of the declared fields, for error messages.
     std::vector<std::string> fieldNames;
 };
