@@ -231,7 +231,12 @@ try {
   await framesLater(3);
   const title = await uiRect("Level");
   const settings = await uiRect("SettingsButton");
-  const notch = 47 * 3;
+  // The canvas keeps at most two buffer pixels per CSS pixel, whatever the phone's ratio.
+  const bufferRatio = await evaluate(`(() => { const c = document.getElementById("canvas");
+      return c.width / c.getBoundingClientRect().width; })()`);
+  check("a ratio of 3 draws two buffer pixels per CSS pixel", Math.abs(bufferRatio - 2) < 0.01,
+        `${bufferRatio.toFixed(3)} buffer pixels per CSS pixel`);
+  const notch = 47 * bufferRatio;
   check("the level title and Settings sit below the notch", bare && title && settings && bare.top < notch &&
         title.top >= notch && settings.top >= notch,
         `tops at ${JSON.stringify({ withoutInset: bare?.top, title: title?.top, settings: settings?.top })} of ${notch} unsafe pixels`);

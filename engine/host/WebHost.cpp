@@ -250,7 +250,11 @@ void WebHost::Step(double seconds) {
 void WebHost::UpdateCanvasSize() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssWidth, &cssHeight);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+    // The canvas has up to two buffer pixels per CSS pixel, and the 3D view up to one and a half:
+    // the text stays sharp on a phone at a ratio of 2 or 3, while the scene does not cost four or
+    // nine times the pixels of a ratio of 1 (it is drawn at a share of the buffer and scaled up).
+    constexpr double kMostBufferPixels = 2, kMostScenePixels = 1.5;
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMostBufferPixels);
     const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
     const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
     impl_->cssWidth = cssWidth;
@@ -260,6 +264,7 @@ void WebHost::UpdateCanvasSize() {
     impl_->bufferHeight = height;
     emscripten_set_canvas_element_size(canvas_.c_str(), width, height);
     engine_.GetApplication().SetScreenSize(width, height);
+    if (impl_->renderer) impl_->renderer->SetRenderScale(static_cast<float>(std::min(1.0, kMostScenePixels / ratio)));
 }
 
 void WebHost::UpdateSafeArea() {

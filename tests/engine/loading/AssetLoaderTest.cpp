@@ -45,7 +45,8 @@ TEST_F(AssetLoaderTest, LoadCompletesAtALaterFrameStartWithRisingProgress) {
     });
     EXPECT_TRUE(handle.IsValid());
     EXPECT_FALSE(handle.IsDone());
-    EXPECT_LE(handle.Progress(), 0.8f);
+    // The worker may already have read and parsed the file (0.9); only the main thread finishes it.
+    EXPECT_LE(handle.Progress(), 0.9f);
     Loader().WaitForWorker();
     // Read and parsed, but the main thread has not taken it yet.
     EXPECT_FLOAT_EQ(handle.Progress(), 0.9f);
