@@ -8,7 +8,7 @@ target_compile_definitions(puffrun_options INTERFACE GLM_ENABLE_EXPERIMENTAL GLM
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(puffrun_options INTERFACE -fno-tree-slp-vectorize)
 endif()
-# A unity build (the test presets) compiles several .cpp files as one, each included into a
+# A batched build (the test presets) compiles several .cpp files as one, each included into a
 # generated file. g++ then takes a .cpp's anonymous namespace for a header's and warns about every
 # class that uses a type from it (or derives from one, as gtest's TEST_F classes do), although the
 # class is still seen by that one translation unit only.
