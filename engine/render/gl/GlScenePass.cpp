@@ -82,20 +82,35 @@ void GlScenePass::SetMaterial(GLuint program, SceneShading shading, const Materi
             break;
         }
         case SceneShading::Emissive:
-            glUniform1f(uniforms_.Location(program, "uEmission"), material.emission);
+        case SceneShading::AnimatedEmissive:
+            SetEmission(program, shading, material);
             break;
-        case SceneShading::AnimatedEmissive: {
-            // The moving glow of an animated emissive material, timed by game time.
-            const EmissiveAnimation& animation = material.emissiveAnimation;
-            glUniform1f(uniforms_.Location(program, "uEmission"), material.emission);
-            glUniform3f(uniforms_.Location(program, "uColourA"), animation.colourA.r, animation.colourA.g,
-                        animation.colourA.b);
-            glUniform3f(uniforms_.Location(program, "uColourB"), animation.colourB.r, animation.colourB.g,
-                        animation.colourB.b);
-            glUniform1f(uniforms_.Location(program, "uNoiseScale"), animation.scale);
-            glUniform1f(uniforms_.Location(program, "uNoiseSpeed"), animation.speed);
-            break;
-        }
+    }
+}
+
+void GlScenePass::SetEmission(GLuint program, SceneShading shading, const Material& material) {
+    if (shading != SceneShading::Emissive && shading != SceneShading::AnimatedEmissive) return;
+    glUniform1f(uniforms_.Location(program, "uEmission"), material.emission);
+    if (shading != SceneShading::AnimatedEmissive) return;
+    // The moving glow of an animated emissive material, timed by game time.
+    const EmissiveAnimation& animation = material.emissiveAnimation;
+    glUniform3f(uniforms_.Location(program, "uColourA"), animation.colourA.r, animation.colourA.g, animation.colourA.b);
+    glUniform3f(uniforms_.Location(program, "uColourB"), animation.colourB.r, animation.colourB.g, animation.colourB.b);
+    glUniform1f(uniforms_.Location(program, "uNoiseScale"), animation.scale);
+    glUniform1f(uniforms_.Location(program, "uNoiseSpeed"), animation.speed);
+}
+
+// Makes `program` current, with the frame's uniforms set the first time this frame it is used
+// (`prepared` holds, per shading, whether its program of that kind has them).
+void GlScenePass::UseProgram(GLuint program, SceneShading shading, ShadingFlags& preparedPrograms, FrameState& frame) {
+    if (program != frame.current) {
+        glUseProgram(program);
+        frame.current = program;
+    }
+    bool& prepared = preparedPrograms[static_cast<size_t>(shading)];
+    if (!prepared) {
+        SetFrameUniforms(program, shading, frame.camera, frame.viewProjection, frame.shadows);
+        prepared = true;
     }
 }
 
@@ -133,34 +148,15 @@ void GlScenePass::SortForCamera(const Camera& camera, const Mat4& viewProjection
 }
 
 // All the instances of one instanced item in one draw.
-void GlScenePass::DrawInstanced(const GlDrawItem& item, SceneShading shading, const Camera& camera,
-                                const Mat4& viewProjection, const GlShadowPass& shadows,
-                                std::array<bool, kSceneShadingCount>& prepared, GLuint& current,
+void GlScenePass::DrawInstanced(const GlDrawItem& item, SceneShading shading, FrameState& frame,
                                 RenderStats& stats) {
     const GLuint program = shading_.InstancedProgram(shading);
-    if (program != current) {
-        glUseProgram(program);
-        current = program;
-    }
-    if (!prepared[static_cast<size_t>(shading)]) {
-        SetFrameUniforms(program, shading, camera, viewProjection, shadows);
-        prepared[static_cast<size_t>(shading)] = true;
-    }
+    UseProgram(program, shading, frame.preparedInstanced, frame);
     const Material& material = *item.material;
     glUniform4f(uniforms_.Location(program, "uMaterialColour"), material.colour.r, material.colour.g,
                 material.colour.b, material.colour.a);
     glUniformMatrix4fv(uniforms_.Location(program, "uObjectModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-    if (shading == SceneShading::Emissive || shading == SceneShading::AnimatedEmissive)
-        glUniform1f(uniforms_.Location(program, "uEmission"), material.emission);
-    if (shading == SceneShading::AnimatedEmissive) {
-        const EmissiveAnimation& animation = material.emissiveAnimation;
-        glUniform3f(uniforms_.Location(program, "uColourA"), animation.colourA.r, animation.colourA.g,
-                    animation.colourA.b);
-        glUniform3f(uniforms_.Location(program, "uColourB"), animation.colourB.r, animation.colourB.g,
-                    animation.colourB.b);
-        glUniform1f(uniforms_.Location(program, "uNoiseScale"), animation.scale);
-        glUniform1f(uniforms_.Location(program, "uNoiseSpeed"), animation.speed);
-    }
+    SetEmission(program, shading, material);
     glBindVertexArray(item.instances->vao);
     glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr, item.instances->count);
     ++stats.drawCalls;
@@ -176,25 +172,16 @@ void GlScenePass::Draw(const Camera& camera, const std::vector<GlDrawItem>& item
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows.Texture());
     glActiveTexture(GL_TEXTURE0);
-    std::array<bool, kSceneShadingCount> prepared{};
-    GLuint current = 0;
-    std::array<bool, kSceneShadingCount> preparedInstanced{};
+    FrameState frame{camera, viewProjection, shadows};
     for (const auto& [key, index] : drawOrder_) {
         const GlDrawItem& item = items[index];
         const SceneShading shading = ShadingOf(*item.material, shadows.On());
         if (item.instances) {
-            DrawInstanced(item, shading, camera, viewProjection, shadows, preparedInstanced, current, stats);
+            DrawInstanced(item, shading, frame, stats);
             continue;
         }
         const GLuint program = shading_.Program(shading);
-        if (program != current) {
-            glUseProgram(program);
-            current = program;
-        }
-        if (!prepared[static_cast<size_t>(shading)]) {
-            SetFrameUniforms(program, shading, camera, viewProjection, shadows);
-            prepared[static_cast<size_t>(shading)] = true;
-        }
+        UseProgram(program, shading, frame.prepared, frame);
         SetMaterial(program, shading, *item.material, item.model);
         glBindVertexArray(item.gpu->vao);
         glDrawElements(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -34,10 +34,20 @@ private:
     float FullFogDepth() const;
     void SetFrameUniforms(GLuint program, SceneShading shading, const Camera& camera, const Mat4& viewProjection,
                           const GlShadowPass& shadows);
+    using ShadingFlags = std::array<bool, kSceneShadingCount>;
+    // What one camera's pass keeps while it draws: the program in use and which programs have this
+    // frame's uniforms.
+    struct FrameState {
+        const Camera& camera;
+        const Mat4& viewProjection;
+        const GlShadowPass& shadows;
+        GLuint current = 0;
+        ShadingFlags prepared{}, preparedInstanced{};
+    };
+    void UseProgram(GLuint program, SceneShading shading, ShadingFlags& preparedPrograms, FrameState& frame);
     void SetMaterial(GLuint program, SceneShading shading, const Material& material, const Mat4& model);
-    void DrawInstanced(const GlDrawItem& item, SceneShading shading, const Camera& camera,
-                       const Mat4& viewProjection, const GlShadowPass& shadows,
-                       std::array<bool, kSceneShadingCount>& prepared, GLuint& current, RenderStats& stats);
+    void SetEmission(GLuint program, SceneShading shading, const Material& material);
+    void DrawInstanced(const GlDrawItem& item, SceneShading shading, FrameState& frame, RenderStats& stats);
 
     Engine& engine_;
     GlSceneShading shading_;
