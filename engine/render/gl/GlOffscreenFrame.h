@@ -16,6 +16,7 @@ public:
     void Ensure(int width, int height);
     void Delete();
     GLuint Fbo() const { return fbo_; }
+    GLuint ColourTexture() const { return colourTexture_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 

@@ -22,6 +22,7 @@
 #include "engine/render/gl/GlScenePass.h"
 #include "engine/render/gl/GlShadowPass.h"
 #include "engine/render/gl/GlUiPass.h"
+#include "engine/render/gl/GlUpscalePass.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ struct GlRenderer::Impl {
     GlParticleBatch particleBatch;
     GlUiPass uiPass;
     GlDebugLinePass linePass;
+    GlUpscalePass upscalePass;
     std::vector<Camera*> cameras;
     // Frames are drawn straight into the window. A picture to read back (a screenshot, a pixel)
     // is drawn again into this frame of our own, whose contents stay defined whatever the window
@@ -157,14 +159,12 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawCameras(Vec2(static_cast<float>(sceneWidth) / static_cast<float>(width),
                          static_cast<float>(sceneHeight) / static_cast<float>(height)));
+        glViewport(0, 0, width, height);
         if (scaled) {
             // Up to the window's size; nothing after this reads depth (the UI and lines ignore it).
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFrame.Fbo());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-            glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
+            upscalePass.Draw(sceneFrame.ColourTexture(), sceneWidth, sceneHeight, width, height);
         }
-        glViewport(0, 0, width, height);
         uiPass.Draw(width, height, stats);
         linePass.Draw(engine.FindService<DebugLines>(), sceneCamera, stats);
         // Buffers of meshes and skinned renderers that went away are released.

@@ -3,7 +3,7 @@
 // increasing depth (clear, then the mesh renderers and skinned mesh renderers, lit by the first
 // directional light with ambient and distance fog, or emissive, and then the particle effects),
 // into a frame of its own at a share of the window's size when the 3D view is scaled and then
-// scaled up to the window with a linear filter; then the root canvases in drawing order (one
+// scaled up to the window (GlUpscalePass); then the root canvases in drawing order (one
 // batched draw of textured quads per canvas) and the debug lines through the first scene camera,
 // at the window's full size. A picture read back (screenshots, pixel checks) is the frame drawn
 // again, at the same scale, into an off-screen frame of the window's size. Needs a current GL

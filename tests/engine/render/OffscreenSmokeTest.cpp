@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GlUpscalePass.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -184,6 +185,66 @@ TEST_F(OffscreenSmokeTest, AScaledSceneIsScaledUpUnderTheUiAtFullSize) {
             const Colour sky = Unpack(scaled.back()), fullSky = Unpack(full.back());
             EXPECT_NEAR(sky.b, fullSky.b, 3) << c.asked;
             EXPECT_NEAR(sky.r, fullSky.r, 3) << c.asked;
+        }
+        desktop.End();
+    }
+}
+
+// A view of half the window's size is scaled up by repeating its pixels (each one a block of two by
+// two, aligned to even window pixels); at any other share it is filtered, and its edges are filtered
+// with themselves, not with the opposite edge.
+TEST_F(OffscreenSmokeTest, AViewAtHalfSizeRepeatsItsPixelsAndOthersAreFilteredWithinTheirEdges) {
+    struct Ratio {
+        int sourceWidth, sourceHeight, width, height;
+        bool repeats;
+    };
+    for (const Ratio r : {Ratio{540, 960, 1080, 1920, true}, Ratio{810, 1440, 1080, 1920, false},
+                          Ratio{540, 961, 1080, 1920, false}, Ratio{541, 960, 1080, 1920, false},
+                          Ratio{1080, 1920, 1080, 1920, true}, Ratio{0, 0, 1080, 1920, false}})
+        EXPECT_EQ(engine::GlUpscalePass::Repeats(r.sourceWidth, r.sourceHeight, r.width, r.height), r.repeats)
+            << r.sourceWidth << "x" << r.sourceHeight;
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    engine::RegisterUiTypes();
+    engine::RegisterRenderTypes();
+    DriverAllocations quiet;
+    {
+        engine::DesktopHost desktop(*engine);
+        std::string error;
+        ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
+        engine->Scenes().LoadScene("demo/Demo.json");
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        desktop.Step(1.0 / 60.0);
+        engine->GetTime().SetTimeScale(0);  // the same scene in every frame
+        desktop.Step(1.0 / 60.0);
+        // The sky's top row and the ground's bottom row, at full size.
+        const int top = 959, bottom = 0;
+        const Colour fullTop = Unpack(renderer.ReadPixel(270, top));
+        const Colour fullBottom = Unpack(renderer.ReadPixel(270, bottom));
+
+        renderer.SetRenderScale(0.5f);
+        desktop.Step(1.0 / 60.0);
+        // Two rows across the sphere's shadow edge, which fall in one row of view pixels.
+        int changes = 0;
+        for (int x = 150; x < 330; ++x) {
+            const uint32_t pixel = renderer.ReadPixel(x, 478);
+            EXPECT_EQ(renderer.ReadPixel(x, 479), pixel) << x;
+            EXPECT_EQ(renderer.ReadPixel(x ^ 1, 478), pixel) << x;
+            changes += renderer.ReadPixel(x + 1, 478) != pixel;
+        }
+        EXPECT_GT(changes, 4);  // the rows do cross an edge
+
+        for (const float scale : {0.5f, 0.75f}) {
+            renderer.SetRenderScale(scale);
+            desktop.Step(1.0 / 60.0);
+            const Colour scaledTop = Unpack(renderer.ReadPixel(270, top));
+            const Colour scaledBottom = Unpack(renderer.ReadPixel(270, bottom));
+            EXPECT_NEAR(scaledTop.r, fullTop.r, 3) << scale;
+            EXPECT_NEAR(scaledTop.b, fullTop.b, 3) << scale;
+            EXPECT_NEAR(scaledBottom.r, fullBottom.r, 3) << scale;
+            EXPECT_NEAR(scaledBottom.g, fullBottom.g, 3) << scale;
         }
         desktop.End();
     }
