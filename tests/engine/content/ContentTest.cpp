@@ -212,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "BrokenTemplateInstance", R"({"scene": {"objects": [{"template": "templates/Gone.json"}]}})",
             "bad.json: /scene/objects/0/template: broken reference: no content file \"templates/Gone.json\""},
+        // The file is read at once, without looking for it first: a folder is no file to refer to.
+        BadFile{"TemplateInstanceOfAFolder", R"({"scene": {"objects": [{"template": "templates"}]}})",
+                "bad.json: /scene/objects/0/template: broken reference: no content file \"templates\""},
         BadFile{"SceneBaseNoPath", R"({"scene": {"base": 3}})",
                 "bad.json: /scene/base: expected the content path of a scene, found an integer"},
         BadFile{"SceneBaseNoScene", R"({"scene": {"base": "templates/Good.json"}})",
