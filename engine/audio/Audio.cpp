@@ -1,18 +1,12 @@
 #include "engine/audio/Audio.h"
 
-#define AL_ALEXT_PROTOTYPES
-#include <AL/al.h>
-#include <AL/alc.h>
-#if __has_include(<AL/alext.h>)
-#include <AL/alext.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/OpenAlLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -28,6 +22,9 @@ constexpr int kMaxDeviceVoices = 256;
 }  // namespace
 
 struct Audio::Device {
+    explicit Device(const OpenAlLibrary& library) : al(&library) {}
+
+    const OpenAlLibrary* al;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
@@ -40,10 +37,10 @@ struct Audio::Device {
         auto it = buffers.find(clip.get());
         if (it != buffers.end()) return it->second.second;
         ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
+        al->alGenBuffers(1, &buffer);
         const auto& samples = clip->Samples();
-        alBufferData(buffer, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-                     static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip->SampleRate());
+        al->alBufferData(buffer, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                         static_cast<ALsizei>(samples.size() * sizeof(int16_t)), clip->SampleRate());
         buffers.emplace(clip.get(), std::make_pair(clip, buffer));
         return buffer;
     }
@@ -51,14 +48,14 @@ struct Audio::Device {
     ~Device() {
         if (context) {
             if (!voices.empty()) {
-                alSourceStopv(static_cast<ALsizei>(voices.size()), voices.data());
-                alDeleteSources(static_cast<ALsizei>(voices.size()), voices.data());
+                al->alSourceStopv(static_cast<ALsizei>(voices.size()), voices.data());
+                al->alDeleteSources(static_cast<ALsizei>(voices.size()), voices.data());
             }
-            for (auto& [clip, entry] : buffers) alDeleteBuffers(1, &entry.second);
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
+            for (auto& [clip, entry] : buffers) al->alDeleteBuffers(1, &entry.second);
+            al->alcMakeContextCurrent(nullptr);
+            al->alcDestroyContext(context);
         }
-        if (device) alcCloseDevice(device);
+        if (device) al->alcCloseDevice(device);
     }
 };
 
@@ -69,7 +66,7 @@ struct Audio::Candidate {
     uint64_t started;
 };
 
-Audio::Audio(Engine& engine) : engine_(engine) {
+Audio::Audio(Engine& engine) : engine_(engine), openAlFile_(kOpenAlFile) {
     hook_ = engine_.AddFrameHook(FramePhase::Render, [this] {
         const double now = engine_.GetTime().RealTime();
         Update(now - lastRealTime_);
@@ -93,19 +90,21 @@ Audio::~Audio() {
 
 bool Audio::OpenDevice(std::string* error) {
     if (device_) return true;
-    auto device = std::make_unique<Device>();
-    device->device = alcOpenDevice(nullptr);
+    const OpenAlLibrary* library = LoadOpenAlLibrary(openAlFile_, error);
+    if (!library) return false;
+    auto device = std::make_unique<Device>(*library);
+    device->device = library->alcOpenDevice(nullptr);
     if (!device->device) {
         if (error) *error = "no audio output device";
         return false;
     }
-    device->context = alcCreateContext(device->device, nullptr);
-    if (!device->context || !alcMakeContextCurrent(device->context)) {
+    device->context = library->alcCreateContext(device->device, nullptr);
+    if (!device->context || !library->alcMakeContextCurrent(device->context)) {
         if (error) *error = "cannot create an audio context";
         return false;
     }
     ALCint rate = 0;
-    alcGetIntegerv(device->device, ALC_FREQUENCY, 1, &rate);
+    library->alcGetIntegerv(device->device, ALC_FREQUENCY, 1, &rate);
     device->sampleRate = rate;
     device_ = std::move(device);
     ResetVoices();
@@ -119,26 +118,28 @@ bool Audio::OpenLoopback(int sampleRate, std::string* error) {
     if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
     return false;
 #else
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    const OpenAlLibrary* library = LoadOpenAlLibrary(openAlFile_, error);
+    if (!library) return false;
+    if (!library->alcLoopbackOpenDeviceSOFT || !library->alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         if (error) *error = "OpenAL has no loopback device (ALC_SOFT_loopback)";
         return false;
     }
-    auto device = std::make_unique<Device>();
+    auto device = std::make_unique<Device>(*library);
     device->loopback = true;
-    device->device = alcLoopbackOpenDeviceSOFT(nullptr);
+    device->device = library->alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device->device) {
         if (error) *error = "cannot open a loopback device";
         return false;
     }
-    if (!alcIsRenderFormatSupportedSOFT(device->device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    if (!library->alcIsRenderFormatSupportedSOFT(device->device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         if (error) *error = "the loopback device cannot mix stereo floats at " + std::to_string(sampleRate) + " Hz";
         return false;
     }
     // Plain stereo panning (no head-related filters), so left and right are what the game placed.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
-    device->context = alcCreateContext(device->device, attributes);
-    if (!device->context || !alcMakeContextCurrent(device->context)) {
+    device->context = library->alcCreateContext(device->device, attributes);
+    if (!device->context || !library->alcMakeContextCurrent(device->context)) {
         if (error) *error = "cannot create an audio context on the loopback device";
         return false;
     }
@@ -176,7 +177,7 @@ void Audio::Render(float* out, int frames) {
         return;
     }
 #ifdef ALC_SOFT_loopback
-    alcRenderSamplesSOFT(device_->device, out, frames);
+    device_->al->alcRenderSamplesSOFT(device_->device, out, frames);
 #endif
 }
 
@@ -203,16 +204,16 @@ void Audio::ResetVoices() {
             // As many as the device lets us make, up to the limit.
             while (device_->voices.size() < static_cast<size_t>(count)) {
                 ALuint voice = 0;
-                alGetError();
-                alGenSources(1, &voice);
-                if (alGetError() != AL_NO_ERROR) break;
-                alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
-                alSourcef(voice, AL_ROLLOFF_FACTOR, 0);
+                device_->al->alGetError();
+                device_->al->alGenSources(1, &voice);
+                if (device_->al->alGetError() != AL_NO_ERROR) break;
+                device_->al->alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+                device_->al->alSourcef(voice, AL_ROLLOFF_FACTOR, 0);
                 device_->voices.push_back(voice);
             }
         }
         count = std::min(count, static_cast<int>(device_->voices.size()));
-        alDistanceModel(AL_NONE);
+        device_->al->alDistanceModel(AL_NONE);
     }
     voiceCount_ = count;
     freeVoices_.clear();
@@ -231,8 +232,8 @@ void Audio::ReleaseVoice(unsigned& voice) {
     if (!voice) return;
     if (device_ && voice <= device_->voices.size()) {
         ALuint name = device_->voices[voice - 1];
-        alSourceStop(name);
-        alSourcei(name, AL_BUFFER, 0);
+        device_->al->alSourceStop(name);
+        device_->al->alSourcei(name, AL_BUFFER, 0);
     }
     freeVoices_.push_back(voice);
     voice = 0;
@@ -275,9 +276,9 @@ void Audio::SetPaused(bool paused) {
     if (!device_) return;
     for (ALuint voice : device_->voices) {
         ALint state = 0;
-        alGetSourcei(voice, AL_SOURCE_STATE, &state);
-        if (paused && state == AL_PLAYING) alSourcePause(voice);
-        if (!paused && state == AL_PAUSED) alSourcePlay(voice);
+        device_->al->alGetSourcei(voice, AL_SOURCE_STATE, &state);
+        if (paused && state == AL_PLAYING) device_->al->alSourcePause(voice);
+        if (!paused && state == AL_PAUSED) device_->al->alSourcePlay(voice);
     }
 }
 
@@ -395,11 +396,11 @@ void Audio::Update(double seconds) {
 void Audio::Bind(const AudioSource& source, AudioSource::Playback& playback) {
     (void)source;
     const ALuint voice = device_->voices[playback.voice - 1];
-    alSourceStop(voice);
-    alSourcei(voice, AL_BUFFER, static_cast<ALint>(device_->BufferOf(playback.clip)));
-    alSourcef(voice, AL_SEC_OFFSET, static_cast<ALfloat>(playback.time));
-    alSourcei(voice, AL_LOOPING, playback.loops ? AL_TRUE : AL_FALSE);
-    if (!paused_) alSourcePlay(voice);
+    device_->al->alSourceStop(voice);
+    device_->al->alSourcei(voice, AL_BUFFER, static_cast<ALint>(device_->BufferOf(playback.clip)));
+    device_->al->alSourcef(voice, AL_SEC_OFFSET, static_cast<ALfloat>(playback.time));
+    device_->al->alSourcei(voice, AL_LOOPING, playback.loops ? AL_TRUE : AL_FALSE);
+    if (!paused_) device_->al->alSourcePlay(voice);
 }
 
 void Audio::Apply(const AudioSource& source, const AudioSource::Playback& playback, float rate) {
@@ -423,24 +424,24 @@ void Audio::Apply(const AudioSource& source, const AudioSource::Playback& playba
     const float gain = std::max(0.0f, source.volume * playback.volumeScale * group * attenuation);
 
     // OpenAL looks down -z.
-    alSource3f(voice, AL_POSITION, direction.x, direction.y, -direction.z);
-    alSourcef(voice, AL_GAIN, gain);
-    alSourcef(voice, AL_PITCH, rate);
-    alSourcei(voice, AL_LOOPING, playback.loops ? AL_TRUE : AL_FALSE);
+    device_->al->alSource3f(voice, AL_POSITION, direction.x, direction.y, -direction.z);
+    device_->al->alSourcef(voice, AL_GAIN, gain);
+    device_->al->alSourcef(voice, AL_PITCH, rate);
+    device_->al->alSourcei(voice, AL_LOOPING, playback.loops ? AL_TRUE : AL_FALSE);
 
     // Keep the voice at the playback's time.
     ALint state = 0;
-    alGetSourcei(voice, AL_SOURCE_STATE, &state);
+    device_->al->alGetSourcei(voice, AL_SOURCE_STATE, &state);
     const double length = playback.clip->Length();
     if (state == AL_PLAYING) {
         ALfloat offset = 0;
-        alGetSourcef(voice, AL_SEC_OFFSET, &offset);
+        device_->al->alGetSourcef(voice, AL_SEC_OFFSET, &offset);
         double drift = std::abs(offset - playback.time);
         if (playback.loops) drift = std::min(drift, length - drift);
-        if (drift > kResyncSeconds) alSourcef(voice, AL_SEC_OFFSET, static_cast<ALfloat>(playback.time));
+        if (drift > kResyncSeconds) device_->al->alSourcef(voice, AL_SEC_OFFSET, static_cast<ALfloat>(playback.time));
     } else if (!paused_ && (state == AL_STOPPED || state == AL_INITIAL) && length - playback.time > kResyncSeconds) {
-        alSourcef(voice, AL_SEC_OFFSET, static_cast<ALfloat>(playback.time));
-        alSourcePlay(voice);
+        device_->al->alSourcef(voice, AL_SEC_OFFSET, static_cast<ALfloat>(playback.time));
+        device_->al->alSourcePlay(voice);
     }
 }
 

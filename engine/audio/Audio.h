@@ -8,11 +8,12 @@
 // loop and give way on the same frames, only nobody hears them. The headless host opens no device;
 // the desktop host opens the default output; tests and --audio-capture open a loopback device.
 //
-// OpenAL Soft mixes; distance attenuation, the 2D/3D blend, spread and Doppler are worked out here
+// OpenAL Soft mixes, loaded when the first device opens (engine/audio/OpenAlLibrary); distance attenuation, the 2D/3D blend, spread and Doppler are worked out here
 // (OpenAL's own distance model is off), because OpenAL has no custom curves and no spatial blend.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -40,6 +41,9 @@ public:
     // A loopback device mixing stereo float samples at `sampleRate`, rendered by Render().
     bool OpenLoopback(int sampleRate, std::string* error);
     void CloseDevice();
+    // The OpenAL library the next device is opened with, loaded then (the browser's is built in).
+    // A run that opens no device never loads it. Tests name a missing one.
+    void SetOpenAlFile(std::string file) { openAlFile_ = std::move(file); }
     bool HasDevice() const;
     bool IsLoopback() const;
     // 0 without a device.
@@ -85,6 +89,7 @@ private:
     uint64_t NextStart() { return ++starts_; }
 
     Engine& engine_;
+    std::string openAlFile_;
     std::unique_ptr<Device> device_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;

@@ -197,12 +197,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(ContentDatabase& content, std::string
     const std::string key = content.Normalize(path);
     const std::string full = content.FullPath(key).lexically_normal().string();
     if (auto cached = Cache()[full].lock()) return cached;
-    std::ifstream in(full, std::ios::binary);
+    std::ifstream in(full, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(key, "", "no such sound file (looked for " + full + ")");
-    // Read in blocks: a character at a time cost more than decoding the clip.
-    std::vector<uint8_t> bytes;
-    for (char block[1 << 14]; in.read(block, sizeof block) || in.gcount() > 0;)
-        bytes.insert(bytes.end(), block, block + in.gcount());
+    // At its size, in one read: growing the buffer block by block copied and touched twice the
+    // memory (the start-up reads half a megabyte of sounds).
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) throw ContentError(key, "", "cannot read the sound file " + full);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
     std::string error;
     auto clip = Decode(std::move(bytes), &error);
     if (!clip) throw ContentError(key, "", error);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/content/ContentJson.h"
 #include "engine/content/LoadContext.h"
@@ -73,21 +74,37 @@ bool ContentDatabase::Exists(std::string_view path) const {
     return std::filesystem::is_regular_file(FullPath(path), error);
 }
 
-nlohmann::json ContentDatabase::ReadJson(std::string_view path) const {
-    const std::string key = Normalize(path);
-    const std::filesystem::path file = FullPath(path);
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    if (!std::filesystem::exists(status)) {
-        if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
-            throw ContentError(key, "", "not a content file: " + file.string() + " is a link to nothing");
-        throw ContentError(key, "", "no such content file (looked for " + file.string() + ")");
+std::optional<std::string> ContentDatabase::ReadText(std::string_view path, ReadFailure* failure,
+                                                    std::string* reason) const {
+    if (IsPlainRelativePath(path)) return ReadWholeFile(rootPrefix_ + std::string(path), reason, SIZE_MAX, failure);
+    return ReadWholeFile(FullPath(path), reason, SIZE_MAX, failure);
+}
+
+void ContentDatabase::ThrowUnreadable(const std::string& key, std::string_view path, ReadFailure failure,
+                                      const std::string& reason) const {
+    if (failure == ReadFailure::Missing || failure == ReadFailure::NotAFile) {
+        const std::filesystem::path file = FullPath(path);
+        std::error_code error;
+        const auto status = std::filesystem::status(file, error);
+        if (!std::filesystem::exists(status)) {
+            if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+                throw ContentError(key, "", "not a content file: " + file.string() + " is a link to nothing");
+            throw ContentError(key, "", "no such content file (looked for " + file.string() + ")");
+        }
+        if (!std::filesystem::is_regular_file(status))
+            throw ContentError(key, "",
+                               "not a content file: " + file.string() + " is " + DescribeFileType(status.type()));
     }
-    if (!std::filesystem::is_regular_file(status))
-        throw ContentError(key, "", "not a content file: " + file.string() + " is " + DescribeFileType(status.type()));
+    throw ContentError(key, "", reason);
+}
+
+nlohmann::json ContentDatabase::ReadJson(std::string_view path) const {
+    // Read at once: the file's status is looked at only to say why it could not be.
+    ReadFailure failure = ReadFailure::None;
     std::string reason;
-    auto text = ReadWholeFile(file, &reason);
-    if (!text) throw ContentError(key, "", reason);
+    auto text = ReadText(path, &failure, &reason);
+    const std::string key = Normalize(path);
+    if (!text) ThrowUnreadable(key, path, failure, reason);
     return ParseContentJson(*text, key);
 }
 
@@ -121,31 +138,40 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(std::string_view path, const n
     return asset;
 }
 
+void ContentDatabase::RecordReference(const std::string& key) {
+    if (loading_.empty()) return;
+    auto& references = references_[loading_.back()];
+    if (std::find(references.begin(), references.end(), key) == references.end()) references.push_back(key);
+}
+
 void ContentDatabase::NoteReference(std::string_view path, LoadContext& from) {
     const std::string key = Normalize(path);
-    if (!loading_.empty()) {
-        auto& references = references_[loading_.back()];
-        if (std::find(references.begin(), references.end(), key) == references.end())
-            references.push_back(key);
-    }
+    RecordReference(key);
     if (!cache_.count(key) && !Exists(path))
         from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
 }
 
 std::shared_ptr<Asset> ContentDatabase::LoadReferenced(std::string_view path, LoadContext& from) {
-    NoteReference(path, from);
     const std::string key = Normalize(path);
-    if (!cache_.count(key)) {
-        if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
-            std::string chain;
-            for (const auto& file : loading_) chain += file + " -> ";
-            from.Fail("reference cycle: " + chain + key);
-        }
-        if (loading_.size() >= kMaxReferenceDepth)
-            from.Fail("content files refer to one another more than " + std::to_string(kMaxReferenceDepth) +
-                      " deep (from " + loading_.front() + " down to " + key + ")");
+    RecordReference(key);
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    // The file is read first, and what cannot be opened as a regular file is the broken reference
+    // that looking for it would have found (one system call for the file instead of three).
+    ReadFailure failure = ReadFailure::None;
+    std::string reason;
+    auto text = ReadText(path, &failure, &reason);
+    if (!text && (failure == ReadFailure::Missing || failure == ReadFailure::NotAFile))
+        from.Fail("broken reference: no content file \"" + std::string(path) + "\"");
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+        std::string chain;
+        for (const auto& file : loading_) chain += file + " -> ";
+        from.Fail("reference cycle: " + chain + key);
     }
-    return LoadAsset(path);
+    if (loading_.size() >= kMaxReferenceDepth)
+        from.Fail("content files refer to one another more than " + std::to_string(kMaxReferenceDepth) +
+                  " deep (from " + loading_.front() + " down to " + key + ")");
+    if (!text) ThrowUnreadable(key, path, failure, reason);
+    return LoadAsset(path, ParseContentJson(*text, key));
 }
 
 std::shared_ptr<Asset> ContentDatabase::Parse(const std::string& key, const nlohmann::json& document) {

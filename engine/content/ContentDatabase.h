@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,8 @@
 #include "engine/content/ContentError.h"
 
 namespace engine {
+
+enum class ReadFailure;  // engine/core/AtomicFile.h
 
 class LoadContext;
 
@@ -85,6 +88,13 @@ public:
 
 private:
     std::shared_ptr<Asset> Parse(const std::string& key, const nlohmann::json& document);
+    // Notes that the file being loaded refers to `key`.
+    void RecordReference(const std::string& key);
+    // The text of a content file; nothing, with why in `failure` and `reason`, when it cannot be read.
+    std::optional<std::string> ReadText(std::string_view path, ReadFailure* failure, std::string* reason) const;
+    // Throws the ContentError that says why the file of `key` could not be read.
+    [[noreturn]] void ThrowUnreadable(const std::string& key, std::string_view path, ReadFailure failure,
+                                      const std::string& reason) const;
 
     std::filesystem::path root_;
     std::string rootPrefix_;  // the root with a separator after it, before a content path

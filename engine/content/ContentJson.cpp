@@ -1,6 +1,8 @@
 #include "engine/content/ContentJson.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -153,6 +155,147 @@ private:
 bool IsSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
+
+// Reads the JSON that content files are made of straight into the document: strings of printable
+// ASCII without escapes, integers of at most 18 digits, plain decimal numbers, nesting within
+// kMaxJsonDepth, no comments. Read gives false for anything else (and for any error), and the
+// file is read again by nlohmann's parser, which reads everything else and words the errors.
+// What it reads is what that parser reads: non-negative integers unsigned, negative ones signed,
+// the others doubles correctly rounded, a repeated key's last value.
+class PlainJsonReader {
+public:
+    explicit PlainJsonReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(nlohmann::json& document) {
+        SkipSpaces();
+        if (!Value(document, 0)) return false;
+        SkipSpaces();
+        return at_ == end_;
+    }
+
+private:
+    void SkipSpaces() {
+        while (at_ != end_ && IsSpace(*at_)) ++at_;
+    }
+    bool Take(char c) {
+        SkipSpaces();
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    bool Word(std::string_view word) {
+        if (static_cast<size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word) return false;
+        at_ += word.size();
+        return true;
+    }
+
+    bool Value(nlohmann::json& out, int depth) {
+        if (at_ == end_) return false;
+        switch (*at_) {
+            case '{': return Object(out, depth + 1);
+            case '[': return Array(out, depth + 1);
+            case '"': {
+                std::string_view text;
+                if (!String(text)) return false;
+                out = std::string(text);
+                return true;
+            }
+            case 't': return Word("true") && (out = true, true);
+            case 'f': return Word("false") && (out = false, true);
+            case 'n': return Word("null") && (out = nullptr, true);
+            default: return Number(out);
+        }
+    }
+
+    bool Object(nlohmann::json& out, int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++at_;
+        out = nlohmann::json::object();
+        auto& members = out.get_ref<nlohmann::json::object_t&>();
+        if (Take('}')) return true;
+        do {
+            SkipSpaces();
+            std::string_view key;
+            if (!String(key) || !Take(':')) return false;
+            SkipSpaces();
+            if (!Value(members[std::string(key)], depth)) return false;
+        } while (Take(','));
+        return Take('}');
+    }
+
+    bool Array(nlohmann::json& out, int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++at_;
+        out = nlohmann::json::array();
+        auto& elements = out.get_ref<nlohmann::json::array_t&>();
+        if (Take(']')) return true;
+        do {
+            SkipSpaces();
+            if (!Value(elements.emplace_back(), depth)) return false;
+        } while (Take(','));
+        return Take(']');
+    }
+
+    // The characters between the quotes.
+    bool String(std::string_view& text) {
+        if (at_ == end_ || *at_ != '"') return false;
+        const char* start = ++at_;
+        for (; at_ != end_ && *at_ != '"'; ++at_) {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c < 0x20 || c > 0x7E || c == '\\') return false;
+        }
+        if (at_ == end_) return false;
+        text = std::string_view(start, static_cast<size_t>(at_ - start));
+        ++at_;
+        return true;
+    }
+
+    bool Number(nlohmann::json& out) {
+        auto digit = [this] { return at_ != end_ && *at_ >= '0' && *at_ <= '9'; };
+        const char* start = at_;
+        const bool negative = at_ != end_ && *at_ == '-';
+        if (negative) ++at_;
+        if (!digit()) return false;
+        if (*at_ == '0') {
+            ++at_;
+        } else {
+            while (digit()) ++at_;
+        }
+        bool integer = true;
+        if (at_ != end_ && *at_ == '.') {
+            integer = false;
+            ++at_;
+            if (!digit()) return false;
+            while (digit()) ++at_;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            integer = false;
+            ++at_;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) ++at_;
+            if (!digit()) return false;
+            while (digit()) ++at_;
+        }
+        if (integer) {
+            const char* digits = start + (negative ? 1 : 0);
+            if (at_ - digits > 18) return false;  // one that might not fit is left to the parser
+            uint64_t value = 0;
+            for (const char* c = digits; c != at_; ++c) value = value * 10 + static_cast<uint64_t>(*c - '0');
+            if (negative)
+                out = -static_cast<int64_t>(value);
+            else
+                out = value;
+            return true;
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(start, at_, value);
+        if (error != std::errc() || end != at_) return false;  // too large or too small for a double
+        out = value;
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+};
 // A character that a token of more than one character (a number, true, false, null) may hold.
 bool InWord(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' ||
@@ -194,8 +337,13 @@ std::optional<std::string> WithoutSpaces(std::string_view text) {
 }  // namespace
 
 nlohmann::json ParseContentJson(std::string_view text, const std::string& file) {
-    // Most files are good: read them without following the location, from the text without its
-    // spaces. A file that fails is read again as written, to say where and why.
+    // Most files are plain JSON, read at once. Others are read without following the location, from
+    // the text without its spaces; a file that fails that is read again as written, to say where and
+    // why.
+    {
+        nlohmann::json document;
+        if (PlainJsonReader(text).Read(document)) return document;
+    }
     if (const std::optional<std::string> compact = WithoutSpaces(text)) {
         nlohmann::json document;
         DocumentBuilder builder(document);

@@ -286,4 +286,11 @@ std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* erro
     return bytes;
 }
 
+bool WriteFileIfChanged(const fs::path& file, std::string_view bytes, std::string* error) {
+    // A longer file is not read: it cannot hold the same bytes.
+    const std::optional<std::string> current = ReadWholeFile(file, nullptr, bytes.size());
+    if (current && *current == bytes) return true;
+    return WriteFileAtomically(file, bytes, error);
+}
+
 }  // namespace engine

@@ -26,6 +26,11 @@ namespace engine {
 // across a power loss is unconfirmed.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
+// As WriteFileAtomically, but leaves `file` as it is when it already holds exactly `bytes`: a store
+// that did not change since it was read or last written costs one read instead of a new file and
+// two syncs.
+bool WriteFileIfChanged(const std::filesystem::path& file, std::string_view bytes, std::string* error);
+
 // Why ReadWholeFile returned nothing. A store that finds a file it cannot read (not its
 // content, the file itself) keeps it rather than replacing it with fresh data.
 enum class ReadFailure {

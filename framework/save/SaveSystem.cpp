@@ -143,7 +143,7 @@ void SaveSystem::Write() {
     if (fileUnreadable)
         engine::Log::Warning("Writing error: '" + SaveFullPath().string() +
                              "' could not be read, so it is kept as it is; the save goes to the backup only.");
-    else if (engine::WriteFileAtomically(SaveFullPath(), bytes, &error))
+    else if (engine::WriteFileIfChanged(SaveFullPath(), bytes, &error))
         engine::Log::Info("Saving data to local...");
     else
         engine::Log::Warning("Writing error: " + error);

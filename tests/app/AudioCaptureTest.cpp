@@ -1,5 +1,6 @@
 // --audio-capture: an autoplay run of the demo level, rendered through the loopback device into a
 // WAV file, holds the music from start to end, and the clicks of the buttons it pressed.
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "app/Game.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OpenAlLibrary.h"
 #include "engine/core/ProcessState.h"
 
 namespace {
@@ -146,6 +148,26 @@ TEST(AudioCaptureTest, AFileThatCannotBeWrittenEndsTheRunAtOnceWithExitTwo) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(puffrun::RunGame(options), 2);
     EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("puffrun: cannot write the sound capture: --audio-capture"));
+    engine::ProcessState::ResetAll();
+    std::filesystem::remove_all(dir);
+}
+
+// A headless run without a capture opens no device, so it never loads OpenAL, through the music
+// and the clicks of an autoplay run.
+TEST(AudioCaptureTest, AHeadlessRunWithoutACaptureNeverLoadsOpenAl) {
+    auto loaded = [] { return dlopen(engine::kOpenAlFile, RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
+    if (engine::OpenAlLibraryAskedFor()) GTEST_SKIP() << "an earlier test in this process opened a device";
+    engine::ProcessState::ResetAll();
+    const auto dir = std::filesystem::temp_directory_path() / ("puffrun-no-openal-" + std::to_string(::getpid()));
+    puffrun::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.level = "levels/demo.json";
+    options.seconds = 2;
+    options.dataDir = (dir / "data").string();
+    options.logLevel = engine::LogLevel::Warning;
+    EXPECT_EQ(puffrun::RunGame(options), 0);
+    EXPECT_FALSE(loaded());
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(dir);
 }

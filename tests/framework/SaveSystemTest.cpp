@@ -174,6 +174,32 @@ TEST_F(SaveSystemTest, EveryPauseRewritesFileAndBackupWithIdenticalBytes) {
     EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Saving data to local..."));
 }
 
+// A pause that changed nothing leaves the file as it is (no new file, no syncs); one that changed
+// something, or finds the file gone, writes it.
+TEST_F(SaveSystemTest, AnUnchangedSaveLeavesTheFileAsItIs) {
+    Fill(*Keeper());
+    engine->SendApplicationPause(true);
+    engine->SendApplicationPause(false);
+    const std::string first = ReadFile(SaveFile());
+    struct stat before {};
+    ASSERT_EQ(::stat(SaveFile().c_str(), &before), 0);
+    engine->SendApplicationPause(true);
+    struct stat after {};
+    ASSERT_EQ(::stat(SaveFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    EXPECT_EQ(ReadFile(SaveFile()), first);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "Saving data to local..."));
+
+    engine->SendApplicationPause(false);
+    Keeper()->level = 9;
+    engine->SendApplicationPause(true);
+    EXPECT_THAT(ReadFile(SaveFile()), testing::HasSubstr("\"Tolvar.Test.Level\":9"));
+    std::filesystem::remove(SaveFile());
+    engine->SendApplicationPause(false);
+    engine->SendApplicationPause(true);
+    EXPECT_THAT(ReadFile(SaveFile()), testing::HasSubstr("\"Tolvar.Test.Level\":9")) << "written again once gone";
+}
+
 TEST_F(SaveSystemTest, ABadFileFallsBackToTheBackupThenToDefaults) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     std::string hugeCbor = "\xa1\x61k\x9b";  // {"k": array claiming 2^64-1 entries}

@@ -1,5 +1,8 @@
 // Sources heard through the loopback device: distance, direction, voices by priority, and the same
 // playing times with and without a device.
+#include <dlfcn.h>
+
+#include "engine/audio/OpenAlLibrary.h"
 #include "tests/engine/audio/AudioFixture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -218,6 +221,42 @@ TEST_F(AudioSourceTest, AnApproachingSourcePlaysFasterByTheDopplerShift) {
         EXPECT_NEAR(source->Time() - start, 0.5 * c.rate, 1e-3);
         engine::DestroyImmediate(source->GetSceneObject());
     }
+}
+
+// OpenAL is loaded by the first device, not by the program: sounds play unheard until then, and
+// the one already playing is heard once the device is open.
+TEST_F(AudioSourceTest, OpenAlIsLoadedWithTheFirstDeviceAndTheSoundPlayingThenIsHeard) {
+    auto loaded = [] { return dlopen(engine::kOpenAlFile, RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
+    if (engine::OpenAlLibraryAskedFor()) GTEST_SKIP() << "an earlier test in this process opened a device";
+    AudioSource* source = ToneAt(Vec3(0, 0, 1), 0);
+    source->Play();
+    Listen(5);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FALSE(loaded()) << "no device, no library";
+    OpenLoopback();
+    EXPECT_TRUE(loaded());
+    EXPECT_GT(Listen(10).Rms(-1, 0.05), 0.1);
+}
+
+// Without the library the game goes on silent: the devices say why, the clips play and end on
+// time, and the mix is silence.
+TEST_F(AudioSourceTest, AMissingOpenAlLeavesTheGameSilentWithTheReason) {
+    Audio().SetOpenAlFile("libpuffrun-no-such-openal.so.1");
+    std::string error;
+    EXPECT_FALSE(Audio().OpenLoopback(audiotest::kRate, &error));
+    EXPECT_THAT(error, testing::StartsWith("cannot load OpenAL (libpuffrun-no-such-openal.so.1"));
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    error.clear();
+    EXPECT_FALSE(Audio().OpenDevice(&error));
+    EXPECT_THAT(error, testing::StartsWith("cannot load OpenAL"));
+    EXPECT_FALSE(Audio().HasDevice());
+    AudioSource* source = PlaceSource(Vec3(0, 0, 1), [](AudioSource& s) { s.clip = Tone(440, 0.25); });
+    source->Play();
+    const Mix mix = Listen(10);
+    EXPECT_EQ(mix.Rms(), 0);
+    EXPECT_TRUE(source->IsPlaying());
+    Listen(6);
+    EXPECT_FALSE(source->IsPlaying()) << "over after a quarter of a second, heard or not";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Content files: data assets and their field kinds, templates, references, and precise errors.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentJson.h"
@@ -209,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "BrokenTemplateInstance", R"({"scene": {"objects": [{"template": "templates/Gone.json"}]}})",
             "bad.json: /scene/objects/0/template: broken reference: no content file \"templates/Gone.json\""},
+        // The file is read at once, without looking for it first: a folder is no file to refer to.
+        BadFile{"TemplateInstanceOfAFolder", R"({"scene": {"objects": [{"template": "templates"}]}})",
+                "bad.json: /scene/objects/0/template: broken reference: no content file \"templates\""},
         BadFile{"SceneBaseNoPath", R"({"scene": {"base": 3}})",
                 "bad.json: /scene/base: expected the content path of a scene, found an integer"},
         BadFile{"SceneBaseNoScene", R"({"scene": {"base": "templates/Good.json"}})",
@@ -277,10 +283,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: /template/components/0/fields/size/1: expected a number of at least 0, found -2"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
+// The same document as nlohmann's parser reads, down to the kind of each number (unsigned, signed
+// or floating) and the bits of each double, which == alone does not tell apart.
+::testing::AssertionResult ReadsAsTheParser(const nlohmann::json& read, const nlohmann::json& parsed,
+                                            const std::string& at = "") {
+    if (read.type() != parsed.type())
+        return ::testing::AssertionFailure() << at << ": " << read.type_name() << " " << read.dump() << " for "
+                                             << parsed.type_name() << " " << parsed.dump();
+    if (read.is_object()) {
+        if (read.size() != parsed.size()) return ::testing::AssertionFailure() << at << ": other keys";
+        for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+            if (!read.contains(it.key())) return ::testing::AssertionFailure() << at << ": no " << it.key();
+            if (auto inner = ReadsAsTheParser(read[it.key()], it.value(), at + "/" + it.key()); !inner) return inner;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (read.is_array()) {
+        if (read.size() != parsed.size()) return ::testing::AssertionFailure() << at << ": other length";
+        for (size_t i = 0; i < read.size(); ++i)
+            if (auto inner = ReadsAsTheParser(read[i], parsed[i], at + "/" + std::to_string(i)); !inner) return inner;
+        return ::testing::AssertionSuccess();
+    }
+    if (read.is_number_float()) {
+        const double a = read.get<double>(), b = parsed.get<double>();
+        if (std::memcmp(&a, &b, sizeof a) != 0)
+            return ::testing::AssertionFailure() << at << ": " << read.dump(-1) << " for " << parsed.dump(-1);
+        return ::testing::AssertionSuccess();
+    }
+    if (read != parsed) return ::testing::AssertionFailure() << at << ": " << read.dump() << " for " << parsed.dump();
+    return ::testing::AssertionSuccess();
+}
+
 // Nesting that would take the stack with it stops at a limit instead, named in the message.
-// A good file is read without the white space between its tokens and without following locations;
-// what it reads must be what the text says, and a file that fails is read again as written, so that
-// its error names the line and column of the text.
+// Plain files are read at once, the others without the white space between their tokens and
+// without following locations; what either reads must be what the text says, and a file that
+// fails is read again as written, so that its error names the line and column of the text.
 TEST(ContentJsonTest, ReadsWhatTheTextSaysAndPlacesErrorsInTheTextAsWritten) {
     struct Case {
         const char* name;
@@ -289,6 +326,26 @@ TEST(ContentJsonTest, ReadsWhatTheTextSaysAndPlacesErrorsInTheTextAsWritten) {
     } cases[] = {
         {"spaces in strings and keys stay", "{\n  \"a b\" : \"x \\\" y\\\\ \",\t\"c\": \" \\n \"\r\n}", ""},
         {"numbers and words", "[ 1 , -2.5e3,true , false,null, 0.5 ]", ""},
+        {"kinds of number", "[0, -0, 7, -7, 0.0, -0.0, 1E2, 2e-3, 1.5E+2, 0.34999999999999987, 4.9e-324]", ""},
+        {"integers at and past 18 digits",
+         "[999999999999999999, -999999999999999999, 18446744073709551615, -9223372036854775808, "
+         "18446744073709551616, 123456789012345678901234567890]",
+         ""},
+        {"a number out of range", "[1e400]",
+         "f.json: /0: expected a number, found 1e400, too large for any number type"},
+        {"escapes, control and other characters", "{\"\\u00e9\": \"caf\u00c3\u00a9 \\ud83d\\ude00\", \"\x7f\": 1}", ""},
+        {"a repeated key keeps its last value", "{\"a\": [1, {\"b\": 2}], \"a\": {\"c\": true}}", ""},
+        {"empty containers and a lone value", "[{}, [], [[]], {\"\": \"\"}]", ""},
+        {"a lone number", " 12 ", ""},
+        {"leading zeros and signs are refused", "[01]",
+         "f.json: not valid JSON: parse error at line 1, column 3: syntax error while parsing array - unexpected "
+         "number literal; expected ']'"},
+        {"a trailing comma", "[1, 2,]",
+         "f.json: not valid JSON: parse error at line 1, column 7: syntax error while parsing value - unexpected ']'; "
+         "expected '[', '{', or a literal"},
+        {"text after the value", "{} x",
+         "f.json: not valid JSON: parse error at line 1, column 4: syntax error while parsing value - invalid literal; "
+         "last read: '{} x'; expected end of input"},
         {"a comment ends at its line break", "{\"a\": 1, // one\n \"b\": [2 /* two */]}", ""},
         {"two numbers stay two", "{\"a\": [1 2]}",
          "f.json: not valid JSON: parse error at line 1, column 10: syntax error while parsing array - unexpected "
@@ -308,11 +365,25 @@ TEST(ContentJsonTest, ReadsWhatTheTextSaysAndPlacesErrorsInTheTextAsWritten) {
         try {
             const nlohmann::json read = engine::ParseContentJson(c.text, "f.json");
             EXPECT_EQ(c.error, "");
-            EXPECT_EQ(read, nlohmann::json::parse(c.text, nullptr, true, true));
+            EXPECT_TRUE(ReadsAsTheParser(read, nlohmann::json::parse(c.text, nullptr, true, true)));
         } catch (const ContentError& error) {
             EXPECT_EQ(error.what(), c.error);
         }
     }
+}
+
+TEST(ContentJsonTest, EveryContentFileReadsAsTheParserReadsIt) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PUFFRUN_CONTENT_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(ReadsAsTheParser(engine::ParseContentJson(text, entry.path().string()),
+                                     nlohmann::json::parse(text, nullptr, true, true)));
+        ++files;
+    }
+    EXPECT_GT(files, 100u) << "the game's content, found at " << PUFFRUN_CONTENT_DIR;
 }
 
 TEST_F(ContentErrorTest, DeepNestingStopsAtALimit) {
