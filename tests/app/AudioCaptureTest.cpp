@@ -152,11 +152,12 @@ TEST(AudioCaptureTest, AFileThatCannotBeWrittenEndsTheRunAtOnceWithExitTwo) {
     std::filesystem::remove_all(dir);
 }
 
-// A headless run without a capture opens no device, so it never loads OpenAL, through the music
-// and the clicks of an autoplay run.
-TEST(AudioCaptureTest, AHeadlessRunWithoutACaptureNeverLoadsOpenAl) {
-    auto loaded = [] { return dlopen(engine::kOpenAlFile, RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
+// A headless run without a capture opens no device and makes no renderer, so it never loads
+// OpenAL or the GL library, through the music and the clicks of an autoplay run.
+TEST(AudioCaptureTest, AHeadlessRunWithoutACaptureLoadsNeitherOpenAlNorTheGlLibrary) {
+    auto loaded = [](const char* file) { return dlopen(file, RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
     if (engine::OpenAlLibraryAskedFor()) GTEST_SKIP() << "an earlier test in this process opened a device";
+    if (loaded("libepoxy.so.0")) GTEST_SKIP() << "an earlier test in this process made a renderer";
     engine::ProcessState::ResetAll();
     const auto dir = std::filesystem::temp_directory_path() / ("puffrun-no-openal-" + std::to_string(::getpid()));
     puffrun::Options options;
@@ -167,7 +168,8 @@ TEST(AudioCaptureTest, AHeadlessRunWithoutACaptureNeverLoadsOpenAl) {
     options.dataDir = (dir / "data").string();
     options.logLevel = engine::LogLevel::Warning;
     EXPECT_EQ(puffrun::RunGame(options), 0);
-    EXPECT_FALSE(loaded());
+    EXPECT_FALSE(loaded(engine::kOpenAlFile));
+    EXPECT_FALSE(loaded("libepoxy.so.0"));
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(dir);
 }

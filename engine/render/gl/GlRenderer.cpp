@@ -15,6 +15,7 @@
 #include "engine/render/gl/GlDebugLinePass.h"
 #include "engine/render/gl/GlFrameTimer.h"
 #include "engine/render/gl/GlFramesInFlight.h"
+#include "engine/render/gl/GlLibrary.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlOffscreenFrame.h"
 #include "engine/render/gl/GlParticleBatch.h"
@@ -174,7 +175,18 @@ struct GlRenderer::Impl {
     }
 };
 
-GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+namespace {
+// GL's functions are there only once the GL library is loaded, before the passes make anything.
+Engine& WithGlLoaded(Engine& engine) {
+#ifndef PUFFRUN_GLES
+    std::string error;
+    if (!LoadGlLibrary(&error)) throw std::runtime_error(error);
+#endif
+    return engine;
+}
+}  // namespace
+
+GlRenderer::GlRenderer(Engine& engine) : impl_(std::make_unique<Impl>(WithGlLoaded(engine))) {
     // Meshes and their shadows are drawn without the faces that look away (a closed mesh's far
     // side, hidden anyway), which halves their triangles. The meshes wind counter-clockwise seen
     // from the front in the engine's left-handed space, which lands clockwise on the screen.
