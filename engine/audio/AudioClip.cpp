@@ -44,23 +44,35 @@ int16_t ToInt16(float value) {
     return static_cast<int16_t>(std::lround(value * 32767.0f));
 }
 
-// Checks the file's header and measures it; the samples are converted on first use.
-std::shared_ptr<AudioClip> DecodeWav(std::vector<uint8_t>&& bytes, std::string* error) {
+// Checks a WAV file's header and measures it; the samples are converted on first use. `bytes` is
+// the whole file of `fileSize` bytes, or only its head: then the clip reads its samples from `path`
+// when first used, and a file whose chunks do not all start in the head (the samples' own chunk
+// may run past it) gives null with `whole` set: read the whole file and try again.
+std::shared_ptr<AudioClip> DecodeWav(std::vector<uint8_t>&& bytes, size_t fileSize, const std::string& path,
+                                     std::string* error, bool* whole = nullptr) {
     auto fail = [&](const std::string& why) {
         if (error) *error = "not a WAV file we can play: " + why;
         return nullptr;
     };
+    const bool head = bytes.size() < fileSize;
+    auto beyondHead = [&] {
+        if (whole) *whole = true;
+        return nullptr;
+    };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return fail("no RIFF/WAVE header");
+        return head ? beyondHead() : fail("no RIFF/WAVE header");
     int format = 0, channels = 0, rate = 0, bits = 0;
-    const uint8_t* data = nullptr;
+    size_t dataOffset = 0;
+    bool hasData = false;
     size_t dataSize = 0;
     size_t at = 12;
-    while (at + 8 <= bytes.size()) {
+    while (at + 8 <= fileSize) {
+        if (at + 8 > bytes.size()) return beyondHead();  // a chunk after the head: read it all
         const uint8_t* chunk = bytes.data() + at;
         const size_t size = ReadU32(chunk + 4);
-        const size_t available = bytes.size() - at - 8;
+        const size_t available = fileSize - at - 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (head && size > bytes.size() - at - 8) return beyondHead();
             if (size < 16 || size > available) return fail("a short format chunk");
             format = ReadU16(chunk + 8);
             channels = ReadU16(chunk + 10);
@@ -69,13 +81,14 @@ std::shared_ptr<AudioClip> DecodeWav(std::vector<uint8_t>&& bytes, std::string* 
             // WAVE_FORMAT_EXTENSIBLE keeps the real format in its sub-format's first two bytes.
             if (format == 0xFFFE && size >= 26) format = ReadU16(chunk + 32);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = chunk + 8;
+            dataOffset = at + 8;
+            hasData = true;
             dataSize = std::min(size, available);  // a truncated file plays what it holds
         }
         at += 8 + size + (size & 1);
     }
     if (!format) return fail("no format chunk");
-    if (!data) return fail("no data chunk");
+    if (!hasData) return fail("no data chunk");
     if (channels < 1 || channels > 2) return fail(std::to_string(channels) + " channels (1 or 2 are played)");
     if (rate < 1000 || rate > 384000) return fail("a sample rate of " + std::to_string(rate));
     const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
@@ -85,8 +98,30 @@ std::shared_ptr<AudioClip> DecodeWav(std::vector<uint8_t>&& bytes, std::string* 
     const size_t count = dataSize / width / static_cast<size_t>(channels) * static_cast<size_t>(channels);
     if (auto why = TooLong(static_cast<int64_t>(count) / channels, channels, rate); !why.empty())
         return fail(why);
-    const size_t offset = static_cast<size_t>(data - bytes.data());
-    return std::make_shared<AudioClip>(channels, rate, AudioClip::PcmData{std::move(bytes), offset, count, bits, floats});
+    if (head) bytes.clear();
+    return std::make_shared<AudioClip>(
+        channels, rate,
+        AudioClip::PcmData{std::move(bytes), head ? path : std::string(), dataOffset, count, bits, floats});
+}
+
+// The sample bytes of a clip whose file was read only in part: read now, from where the header
+// said. What the file no longer holds is silence, with a word in the log.
+std::vector<uint8_t> ReadSampleBytes(const AudioClip::PcmData& pcm, const std::string& name) {
+    const size_t bytes = pcm.count * static_cast<size_t>(pcm.bits / 8);
+    std::vector<uint8_t> samples(bytes);
+    size_t read = 0;
+    std::ifstream in(pcm.path, std::ios::binary);
+    if (in.seekg(static_cast<std::streamoff>(pcm.offset))) {
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(bytes));
+        read = static_cast<size_t>(in.gcount());
+    }
+    if (read < bytes) {
+        // Unsigned 8-bit samples are silent at their middle, the others at zero.
+        std::fill(samples.begin() + static_cast<std::ptrdiff_t>(read), samples.end(), pcm.bits == 8 ? 0x80 : 0);
+        Log::Warning("The sound " + name + " holds " + std::to_string(read) + " of its " + std::to_string(bytes) +
+                     " bytes of samples now; the rest plays as silence");
+    }
+    return samples;
 }
 
 std::vector<int16_t> SixteenBitSamples(const AudioClip::PcmData& pcm) {
@@ -159,6 +194,11 @@ AudioClip::AudioClip(int channels, int sampleRate, PcmData pcm)
 }
 
 const std::vector<int16_t>& AudioClip::Samples() const {
+    if (!pcm_.path.empty()) {
+        pcm_.file = ReadSampleBytes(pcm_, Path().empty() ? pcm_.path : Path());
+        pcm_.offset = 0;
+        pcm_.path.clear();
+    }
     if (!pcm_.file.empty()) {
         samples_ = SixteenBitSamples(pcm_);
         pcm_ = PcmData{};
@@ -189,7 +229,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const uint8_t> bytes, std
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::vector<uint8_t>&& bytes, std::string* error) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return DecodeVorbis(std::move(bytes), error);
-    return DecodeWav(std::move(bytes), error);
+    const size_t size = bytes.size();
+    return DecodeWav(std::move(bytes), size, {}, error);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(ContentDatabase& content, std::string_view path) {
@@ -200,14 +241,32 @@ std::shared_ptr<AudioClip> AudioClip::Load(ContentDatabase& content, std::string
     std::ifstream in(full, std::ios::binary | std::ios::ate);
     if (!in) throw ContentError(key, "", "no such sound file (looked for " + full + ")");
     // At its size, in one read: growing the buffer block by block copied and touched twice the
-    // memory (the start-up reads half a megabyte of sounds).
+    // memory. Of a WAV file first only its head: the start-up reads 400 kB of sounds a run may
+    // never play.
     const std::streamoff size = in.tellg();
     if (size < 0 || !in.seekg(0)) throw ContentError(key, "", "cannot read the sound file " + full);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    bytes.resize(static_cast<size_t>(in.gcount()));
+    auto read = [&](std::streamoff count) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(count));
+        in.read(reinterpret_cast<char*>(bytes.data()), count);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        return bytes;
+    };
+    constexpr std::streamoff kHead = 4096;
     std::string error;
-    auto clip = Decode(std::move(bytes), &error);
+    std::shared_ptr<AudioClip> clip;
+    if (size > kHead) {
+        std::vector<uint8_t> head = read(kHead);
+        if (head.size() == static_cast<size_t>(kHead) && std::memcmp(head.data(), "OggS", 4) != 0) {
+            bool whole = false;
+            clip = DecodeWav(std::move(head), static_cast<size_t>(size), full, &error, &whole);
+            if (!clip && !whole) throw ContentError(key, "", error);
+        }
+        if (!clip) {
+            in.clear();
+            in.seekg(0);
+        }
+    }
+    if (!clip) clip = Decode(read(size), &error);
     if (!clip) throw ContentError(key, "", error);
     clip->SetPath(key);
     Cache()[full] = clip;

@@ -24,8 +24,9 @@ public:
     AudioClip(int channels, int sampleRate, int64_t frames, std::vector<uint8_t> vorbis);
     // The samples of a WAV file as it holds them, turned into 16 bits when first used.
     struct PcmData {
-        std::vector<uint8_t> file;  // the whole file
-        size_t offset = 0;          // of the first sample in it
+        std::vector<uint8_t> file;  // the whole file, or nothing when the samples are still in `path`
+        std::string path;           // the file to read the samples from when first used
+        size_t offset = 0;          // of the first sample in the file
         size_t count = 0;           // samples: frames x channels
         int bits = 16;              // 8, 16, 24 or 32
         bool floats = false;        // 32-bit float rather than integer
@@ -44,7 +45,7 @@ public:
     // Frames() x Channels() samples, made the first time.
     const std::vector<int16_t>& Samples() const;
     // Whether Samples() has made them (or they were given).
-    bool IsDecoded() const { return vorbis_.empty() && pcm_.file.empty(); }
+    bool IsDecoded() const { return vorbis_.empty() && pcm_.file.empty() && pcm_.path.empty(); }
 
     // Decodes a WAV (PCM of 8, 16, 24 or 32 bits, or 32-bit float) or an Ogg Vorbis file of one or
     // two channels and at most kMaxSamples samples. Null with the reason in `error` for anything else.
@@ -52,6 +53,8 @@ public:
     // As Decode, keeping `bytes` (the whole file) for the samples to be made from.
     static std::shared_ptr<AudioClip> Decode(std::vector<uint8_t>&& bytes, std::string* error);
     // The clip of a content file, decoded on first use and cached by its full path while held.
+    // Of a WAV file only the head is read at first (the header is checked and measured), its
+    // samples when first used: the start-up reads a dozen sounds that a run may never play.
     // Throws ContentError (naming the file) when it is missing or cannot be decoded.
     static std::shared_ptr<AudioClip> Load(ContentDatabase& content, std::string_view path);
 

@@ -271,6 +271,32 @@ TEST_F(AudioClipContentTest, ClipsAreDecodedOnceAndSharedByPath) {
     EXPECT_EQ(cut->Samples().size(), static_cast<size_t>(cut->Frames() * cut->Channels()));
 }
 
+// A WAV file from content is read to its head when loaded and its samples when first used: what
+// the file holds then is what plays, and what it no longer holds is silence.
+TEST_F(AudioClipContentTest, AWavFilesSamplesAreReadWhenFirstUsed) {
+    const auto path = ContentRoot() / "sounds/Beep.wav";
+    auto rewrite = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    auto louder = AudioClip::Load(engine->Content(), "sounds/Beep.wav");
+    ASSERT_EQ(louder->Frames(), 2205);
+    rewrite(Wav(1, 16, 1, {0, 0x40}, 2205));
+    EXPECT_EQ(louder->Samples().front(), 0x4000) << "the samples the file holds when first used";
+    EXPECT_EQ(louder->Samples().back(), 0x4000);
+    louder.reset();
+
+    auto cut = AudioClip::Load(engine->Content(), "sounds/Beep.wav");
+    auto bytes = FileBytes(path);
+    bytes.resize(bytes.size() - 1000);
+    rewrite(bytes);
+    const std::vector<int16_t>& samples = cut->Samples();
+    ASSERT_EQ(samples.size(), 2205u) << "as long as its header said when read";
+    EXPECT_EQ(samples.front(), 0x4000);
+    EXPECT_EQ(samples.back(), 0) << "what the file no longer holds is silence";
+    EXPECT_TRUE(cut->IsDecoded());
+}
+
 TEST_F(AudioClipContentTest, ABadClipStopsTheFileWithWhereAndWhy) {
     struct Case {
         const char* clip;
