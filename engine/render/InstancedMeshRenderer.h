@@ -36,6 +36,15 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
     void SetInstances(std::vector<Instance> instances);
     const std::vector<Instance>& Instances() const { return instances_; }
+    // A coarser mesh drawn instead of the mesh when the whole set lies at least `distance` in
+    // front of the camera, where the mesh's triangles would be a few pixels each and a software
+    // rasteriser pays for every one. Within the mesh's box; the shadow map keeps the mesh.
+    void SetFarMesh(std::shared_ptr<Mesh> mesh, float distance) {
+        farMesh_ = std::move(mesh);
+        farDistance_ = distance;
+    }
+    const std::shared_ptr<Mesh>& FarMesh() const { return farMesh_; }
+    float FarDistance() const { return farDistance_; }
     // Increments whenever the instances change, so the renderer knows when to upload them again.
     uint64_t Version() const { return version_; }
     // The box around every instance's mesh, in the object's space (all zero without instances).
@@ -43,7 +52,8 @@ public:
     const Vec3& BoundsHigh() const { return high_; }
 
 private:
-    std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<Mesh> mesh_, farMesh_;
+    float farDistance_ = std::numeric_limits<float>::infinity();
     std::vector<Instance> instances_;
     uint64_t version_ = 0;
     Vec3 low_{0}, high_{0};

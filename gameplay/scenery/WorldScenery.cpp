@@ -99,6 +99,8 @@ void WorldScenery::Build(const Road::RoadChainLayout& road) {
     for (const auto& [key, members] : groups) {
         const WorldProp& prop = world->props[key.second];
         const auto& pieces = prop.recipe->Pieces();
+        const auto& farPieces = prop.recipe->FarPieces();
+        const float size = prop.recipe->Size() * prop.scale.max;
         for (size_t n = 0; n < pieces.size(); ++n) {
             const PropPiece& piece = pieces[n];
             engine::SceneObject* object = engine::SceneObject::Create(
@@ -108,7 +110,9 @@ void WorldScenery::Build(const Road::RoadChainLayout& road) {
             renderer->material.colour = piece.colour;
             renderer->material.emissive = piece.emissive;
             renderer->castShadows = prop.castShadows && !piece.emissive;
-            renderer->drawDistance = kDrawDistancePerMetre * prop.recipe->Size() * prop.scale.max;
+            renderer->drawDistance = kDrawDistancePerMetre * size;
+            if (n < farPieces.size() && farPieces[n].mesh->indices.size() < piece.mesh->indices.size())
+                renderer->SetFarMesh(farPieces[n].mesh, kFarDistancePerMetre * size);
             std::vector<engine::InstancedMeshRenderer::Instance> instances;
             for (size_t index : members) {
                 const PlacedProp& p = placed_[index];

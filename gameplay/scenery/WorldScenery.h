@@ -6,7 +6,7 @@
 // of the road and the obstacles) and the bank under a raised road (RoadBank), under a "Scenery"
 // child, one chunk object per stretch of road: in each, one instanced renderer per piece of each
 // prop (its parts that look alike), so a chunk the camera does not see costs nothing and one it
-// sees costs a draw per piece.
+// sees costs a draw per piece, with coarser pieces once it is far off.
 // The props are only looks: no collider, nothing the runner meets.
 #include <memory>
 #include <vector>
@@ -28,6 +28,9 @@ public:
     // A prop is drawn out to this many times its size (its height or width at its largest scale):
     // there it stands some 20 pixels tall on a phone held upright, and in a fog that has begun.
     static constexpr float kDrawDistancePerMetre = 40;
+    // Beyond this many times its size a prop stands some 70 pixels tall on a phone held upright,
+    // and its coarse pieces (fewer sides to each round part) look as its fine ones.
+    static constexpr float kFarDistancePerMetre = 12;
     static constexpr const char* kSceneryName = "Scenery";
 
     std::shared_ptr<WorldData> world;

@@ -22,6 +22,7 @@ void DeleteMesh(GpuMesh& mesh) {
 
 void DeleteInstances(GpuInstances& set) {
     glDeleteVertexArrays(1, &set.vao);
+    if (set.farVao) glDeleteVertexArrays(1, &set.farVao);
     glDeleteBuffers(1, &set.instanceVbo);
 }
 
@@ -64,13 +65,8 @@ void GlMeshCache::Prepare(RenderRegistry& registry) {
         if (!filter) continue;
         const Mesh* mesh = filter->GetMesh().get();
         if (!mesh || mesh->indices.empty()) continue;
-        GpuMesh& gpu = meshes_[mesh->Id()];
-        gpu.used = true;
-        if (gpu.version != mesh->Version()) {
-            Upload(gpu, mesh->positions, mesh->normals, mesh->indices, true);
-            gpu.version = mesh->Version();
-        }
-        AddItem(gpu, renderer->material, renderer->GetTransform()->LocalToWorldMatrix(), renderer->castShadows);
+        AddItem(UploadedMesh(*mesh), renderer->material, renderer->GetTransform()->LocalToWorldMatrix(),
+                renderer->castShadows);
     }
     for (SkinnedMeshRenderer* renderer : registry.skinnedRenderers) {
         const Mesh& mesh = *renderer->GetMesh();
@@ -86,17 +82,25 @@ void GlMeshCache::Prepare(RenderRegistry& registry) {
     for (InstancedMeshRenderer* renderer : registry.instancedRenderers) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (!mesh || mesh->indices.empty() || renderer->Instances().empty()) continue;
-        GpuMesh& gpu = meshes_[mesh->Id()];
-        gpu.used = true;
-        if (gpu.version != mesh->Version()) {
-            Upload(gpu, mesh->positions, mesh->normals, mesh->indices, true);
-            gpu.version = mesh->Version();
-        }
+        GpuMesh& gpu = UploadedMesh(*mesh);
+        const Mesh* far = renderer->FarMesh().get();
+        GpuMesh* farGpu = far && !far->indices.empty() ? &UploadedMesh(*far) : nullptr;
         GpuInstances& set = instanced_[renderer->InstanceId()];
         set.used = true;
-        UploadInstances(set, gpu, *renderer);
-        AddInstancedItem(gpu, set, *renderer);
+        UploadInstances(set, gpu, farGpu, *renderer);
+        AddInstancedItem(gpu, farGpu, set, *renderer);
     }
+}
+
+// The GPU copy of a static mesh, uploaded again when the mesh changed.
+GpuMesh& GlMeshCache::UploadedMesh(const Mesh& mesh) {
+    GpuMesh& gpu = meshes_[mesh.Id()];
+    gpu.used = true;
+    if (gpu.version != mesh.Version()) {
+        Upload(gpu, mesh.positions, mesh.normals, mesh.indices, true);
+        gpu.version = mesh.Version();
+    }
+    return gpu;
 }
 
 void GlMeshCache::ReleaseUnused() {
@@ -161,34 +165,46 @@ void GlMeshCache::AddItem(GpuMesh& gpu, const Material& material, const Mat4& mo
                       centre + extent, false});
 }
 
+// A vertex array reading the mesh's vertices and indices and, one per instance, the transform's
+// columns and the colour.
+void GlMeshCache::SetupInstancedLayout(GLuint vao, const GpuMesh& gpu, GLuint instanceVbo) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(2 + column);
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + column, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(offsetof(InstanceData, colour)));
+    glVertexAttribDivisor(6, 1);
+}
+
 // The instances of a renderer into its own buffer (again only when they changed), read by a
-// vertex array of its own over the mesh's buffers.
-void GlMeshCache::UploadInstances(GpuInstances& set, const GpuMesh& gpu, const InstancedMeshRenderer& renderer) {
+// vertex array of its own over the mesh's buffers, and another over the far mesh's.
+void GlMeshCache::UploadInstances(GpuInstances& set, const GpuMesh& gpu, const GpuMesh* farGpu,
+                                  const InstancedMeshRenderer& renderer) {
     if (!set.vao) {
         glGenVertexArrays(1, &set.vao);
         glGenBuffers(1, &set.instanceVbo);
     }
     if (set.meshVbo != gpu.vbo) {
-        glBindVertexArray(set.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-        glBindBuffer(GL_ARRAY_BUFFER, set.instanceVbo);
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(2 + column);
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<const void*>(column * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + column, 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<const void*>(offsetof(InstanceData, colour)));
-        glVertexAttribDivisor(6, 1);
+        SetupInstancedLayout(set.vao, gpu, set.instanceVbo);
         set.meshVbo = gpu.vbo;
+    }
+    if (farGpu && set.farMeshVbo != farGpu->vbo) {
+        if (!set.farVao) glGenVertexArrays(1, &set.farVao);
+        SetupInstancedLayout(set.farVao, *farGpu, set.instanceVbo);
+        set.farMeshVbo = farGpu->vbo;
     }
     if (set.version == renderer.Version()) return;
     const auto& instances = renderer.Instances();
@@ -212,14 +228,16 @@ void GlMeshCache::UploadInstances(GpuInstances& set, const GpuMesh& gpu, const I
 }
 
 // An instanced renderer is one item, culled and sorted by the box around all its instances.
-void GlMeshCache::AddInstancedItem(GpuMesh& gpu, const GpuInstances& set, const InstancedMeshRenderer& renderer) {
+void GlMeshCache::AddInstancedItem(GpuMesh& gpu, const GpuMesh* farGpu, const GpuInstances& set,
+                                   const InstancedMeshRenderer& renderer) {
     const Mat4 model = renderer.GetTransform()->LocalToWorldMatrix();
     const Vec3 centre = Vec3(model * Vec4((renderer.BoundsLow() + renderer.BoundsHigh()) * 0.5f, 1));
     const Vec3 half = (renderer.BoundsHigh() - renderer.BoundsLow()) * 0.5f;
     Vec3 extent(0);
     for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(model[axis])) * half[axis];
     items_.push_back({&gpu, &renderer.material, model, renderer.castShadows, centre, glm::length(extent),
-                      centre - extent, centre + extent, false, &set, renderer.drawDistance});
+                      centre - extent, centre + extent, false, &set, renderer.drawDistance, farGpu,
+                      farGpu ? renderer.FarDistance() : std::numeric_limits<float>::infinity()});
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 namespace engine {
 
 class InstancedMeshRenderer;
+class Mesh;
 class RenderRegistry;
 struct Material;
 
@@ -33,6 +34,7 @@ struct GpuMesh {
 struct GpuInstances {
     GLuint vao = 0, instanceVbo = 0;
     GLuint meshVbo = 0;  // the mesh buffer the vertex array reads (a mesh uploaded anew may move)
+    GLuint farVao = 0, farMeshVbo = 0;  // the same over the renderer's far mesh, when it has one
     GLsizei count = 0;
     uint64_t version = 0;
     size_t capacity = 0;
@@ -51,6 +53,8 @@ struct GlDrawItem {
     bool inShadowMap;
     const GpuInstances* instances = nullptr;  // set for an instanced mesh: one draw of them all
     float drawDistance = std::numeric_limits<float>::infinity();  // an instanced mesh's
+    const GpuMesh* farGpu = nullptr;  // an instanced mesh's far mesh, drawn with instances->farVao
+    float farDistance = std::numeric_limits<float>::infinity();
 };
 
 class GlMeshCache {
@@ -76,9 +80,13 @@ private:
 
     void Upload(GpuMesh& gpu, std::span<const Vec3> positions, std::span<const Vec3> normals,
                 const std::vector<uint32_t>& indices, bool uploadIndices);
-    void UploadInstances(GpuInstances& set, const GpuMesh& gpu, const InstancedMeshRenderer& renderer);
+    static void SetupInstancedLayout(GLuint vao, const GpuMesh& gpu, GLuint instanceVbo);
+    void UploadInstances(GpuInstances& set, const GpuMesh& gpu, const GpuMesh* farGpu,
+                         const InstancedMeshRenderer& renderer);
     void AddItem(GpuMesh& gpu, const Material& material, const Mat4& model, bool castShadows);
-    void AddInstancedItem(GpuMesh& gpu, const GpuInstances& set, const InstancedMeshRenderer& renderer);
+    GpuMesh& UploadedMesh(const Mesh& mesh);
+    void AddInstancedItem(GpuMesh& gpu, const GpuMesh* farGpu, const GpuInstances& set,
+                          const InstancedMeshRenderer& renderer);
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;            // by Mesh::Id()
     std::unordered_map<uint64_t, GpuMesh> skinned_;           // by renderer InstanceId()

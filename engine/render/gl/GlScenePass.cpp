@@ -147,8 +147,9 @@ void GlScenePass::SortForCamera(const Camera& camera, const Mat4& viewProjection
     std::sort(drawOrder_.begin(), drawOrder_.end());
 }
 
-// All the instances of one instanced item in one draw.
-void GlScenePass::DrawInstanced(const GlDrawItem& item, SceneShading shading, FrameState& frame,
+// All the instances of one instanced item in one draw, with its far mesh when the whole set lies
+// that deep (`nearDepth`: its bounding sphere's near side in front of the camera).
+void GlScenePass::DrawInstanced(const GlDrawItem& item, float nearDepth, SceneShading shading, FrameState& frame,
                                 RenderStats& stats) {
     const GLuint program = shading_.InstancedProgram(shading);
     UseProgram(program, shading, frame.preparedInstanced, frame);
@@ -157,12 +158,14 @@ void GlScenePass::DrawInstanced(const GlDrawItem& item, SceneShading shading, Fr
                 material.colour.b, material.colour.a);
     glUniformMatrix4fv(uniforms_.Location(program, "uObjectModel"), 1, GL_FALSE, glm::value_ptr(item.model));
     SetEmission(program, shading, material);
-    glBindVertexArray(item.instances->vao);
-    glDrawElementsInstanced(GL_TRIANGLES, item.gpu->indexCount, GL_UNSIGNED_INT, nullptr, item.instances->count);
+    const bool far = item.farGpu && nearDepth >= item.farDistance;
+    const GpuMesh& gpu = far ? *item.farGpu : *item.gpu;
+    glBindVertexArray(far ? item.instances->farVao : item.instances->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, item.instances->count);
     ++stats.drawCalls;
     ++stats.instancedDrawCalls;
     stats.instances += item.instances->count;
-    stats.triangles += item.gpu->indexCount / 3 * item.instances->count;
+    stats.triangles += gpu.indexCount / 3 * item.instances->count;
 }
 
 void GlScenePass::Draw(const Camera& camera, const std::vector<GlDrawItem>& items, const GlShadowPass& shadows,
@@ -177,7 +180,7 @@ void GlScenePass::Draw(const Camera& camera, const std::vector<GlDrawItem>& item
         const GlDrawItem& item = items[index];
         const SceneShading shading = ShadingOf(*item.material, shadows.On());
         if (item.instances) {
-            DrawInstanced(item, shading, frame, stats);
+            DrawInstanced(item, key - 2 * item.radius, shading, frame, stats);
             continue;
         }
         const GLuint program = shading_.Program(shading);

@@ -47,7 +47,8 @@ private:
     void UseProgram(GLuint program, SceneShading shading, ShadingFlags& preparedPrograms, FrameState& frame);
     void SetMaterial(GLuint program, SceneShading shading, const Material& material, const Mat4& model);
     void SetEmission(GLuint program, SceneShading shading, const Material& material);
-    void DrawInstanced(const GlDrawItem& item, SceneShading shading, FrameState& frame, RenderStats& stats);
+    void DrawInstanced(const GlDrawItem& item, float nearDepth, SceneShading shading, FrameState& frame,
+                       RenderStats& stats);
 
     Engine& engine_;
     GlSceneShading shading_;

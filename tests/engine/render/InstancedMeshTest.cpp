@@ -1,6 +1,6 @@
 // An instanced mesh renderer draws all its copies in one call, each in its own colour, and is left
 // out of a view that does not hold the box around its copies or when all of them stand beyond its
-// draw distance.
+// draw distance, and draws its far mesh when all of them stand beyond its far distance.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,9 +89,12 @@ TEST_F(InstancedMeshTest, DrawsEveryCopyInOneCallInItsOwnColourAndCullsACopySetO
     }
 }
 
-// A row 30 m in front of the camera (its nearest copies some 26 m): drawn while its draw distance
-// reaches them, left out when it falls short of them all.
-TEST_F(InstancedMeshTest, ACopySetWhollyBeyondItsDrawDistanceIsNotDrawn) {
+// A row 30 m in front of the camera (its nearest copies some 26 m) of rounded posts 2 m tall:
+// drawn while its draw distance reaches them, left out when it falls short of them all. Its far
+// mesh, the lower half of each post as a box of fewer triangles, is drawn once its far distance
+// falls short of every copy, the fine mesh while it reaches any or without a far mesh; the
+// picture shows which, as the far mesh leaves the upper half of the row empty.
+TEST_F(InstancedMeshTest, ACopySetWhollyBeyondItsDrawDistanceIsNotDrawnAndBeyondItsFarDistanceDrawsItsFarMesh) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
@@ -101,19 +104,45 @@ TEST_F(InstancedMeshTest, ACopySetWhollyBeyondItsDrawDistanceIsNotDrawn) {
         std::string error;
         ASSERT_TRUE(desktop.Open(engine::DesktopOptions{}, &error)) << error;
         auto* camera = engine::SceneObject::Create("Camera")->AddComponent<engine::Camera>();
+        camera->clearColour = engine::Rgba{0, 0, 0, 1};
         camera->GetTransform()->SetPosition(Vec3(0, 0, -10));
         engine::InstancedMeshRenderer* row = MakeRow(10, 20);
+        row->SetMesh(engine::Mesh::Sphere(0.5f, 12, 6));
+        for (Vec3& p : row->GetMesh()->positions) p *= Vec3(0.8f, 2.0f, 0.8f);  // 0.8 wide, 2 tall
+        row->SetInstances(std::vector(row->Instances()));
+        auto lowerHalf = engine::Mesh::Box(Vec3(0.8f, 1.0f, 0.8f));
+        for (Vec3& p : lowerHalf->positions) p.y -= 0.5f;
+        const int fine = static_cast<int>(row->GetMesh()->indices.size() / 3), coarse = 12;
+        engine::Renderer& renderer = *desktop.GetRenderer();
+        // Whether a row of pixels a third of a metre above or below the posts' middle shows them.
+        const auto shown = [&](int y) {
+            int lit = 0;
+            for (int x = 0; x < 540; x += 2) lit += (renderer.ReadPixel(x, y) >> 8) != 0 ? 1 : 0;
+            return lit > 10;
+        };
+        constexpr float kAll = std::numeric_limits<float>::infinity();
         struct Case {
             float drawDistance;
-            int drawn;
+            bool farMesh;
+            float farDistance;
+            int triangles;  // each copy's, 0 when the set is left out
         };
-        for (const Case& c : {Case{std::numeric_limits<float>::infinity(), 1}, Case{40, 1}, Case{28, 1}, Case{24, 0},
-                              Case{5, 0}}) {
-            SCOPED_TRACE("draw distance " + std::to_string(c.drawDistance));
+        for (const Case& c : {Case{kAll, false, 0, fine}, Case{40, false, 0, fine}, Case{28, false, 0, fine},
+                              Case{24, false, 0, 0}, Case{5, false, 0, 0}, Case{kAll, true, 40, fine},
+                              Case{kAll, true, 28, fine}, Case{kAll, true, 24, coarse}, Case{kAll, true, 5, coarse},
+                              Case{24, true, 5, 0}}) {
+            SCOPED_TRACE("draw distance " + std::to_string(c.drawDistance) + ", far distance " +
+                         (c.farMesh ? std::to_string(c.farDistance) : "none"));
             row->drawDistance = c.drawDistance;
+            row->SetFarMesh(c.farMesh ? lowerHalf : nullptr, c.farDistance);
             desktop.Step(1.0 / 60.0);
-            EXPECT_EQ(desktop.GetRenderer()->LastStats().instancedDrawCalls, c.drawn);
-            EXPECT_EQ(desktop.GetRenderer()->LastStats().instances, 10 * c.drawn);
+            const int drawn = c.triangles > 0 ? 1 : 0;
+            EXPECT_EQ(renderer.LastStats().instancedDrawCalls, drawn);
+            EXPECT_EQ(renderer.LastStats().instances, 10 * drawn);
+            EXPECT_EQ(renderer.LastStats().triangles, 10 * c.triangles);
+            const bool above = shown(480 - 9), below = shown(480 + 9);
+            EXPECT_EQ(above && below, c.triangles == fine);
+            EXPECT_EQ(above || below, drawn == 1);
         }
         desktop.End();
     }

@@ -12,6 +12,7 @@
 #include "engine/spline/Spline.h"
 #include "gameplay/road/BaseRoadPart.h"
 #include "gameplay/road/RoadChain.h"
+#include "gameplay/scenery/RoadBank.h"
 #include "gameplay/scenery/SceneryLayout.h"
 #include "gameplay/scenery/WorldScenery.h"
 #include "tests/gameplay/road/RoadFixture.h"
@@ -22,6 +23,7 @@ namespace {
 using TolvarGames::GamePlay::Road::BaseRoadPart;
 using TolvarGames::GamePlay::Road::RoadChain;
 using TolvarGames::GamePlay::Scenery::PlacedProp;
+using TolvarGames::GamePlay::Scenery::RoadBank;
 using TolvarGames::GamePlay::Scenery::SceneryLayout;
 using TolvarGames::GamePlay::Scenery::WorldScenery;
 
@@ -165,6 +167,58 @@ TEST_F(WorldSceneryTest, ARaisedRoadStandsOnABankDownToTheGround) {
         EXPECT_NEAR(highest, roadTop - 0.02f, 0.05f);
         engine->DestroyImmediate(instance);
     }
+}
+
+// How far `p` lies from the nearest of the mesh's triangles.
+float DistanceToMesh(const engine::Mesh& mesh, const Vec3& p) {
+    const auto toSegment = [&](const Vec3& a, const Vec3& b) {
+        const float t = std::clamp(glm::dot(p - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-12f), 0.0f, 1.0f);
+        return glm::distance(p, a + t * (b - a));
+    };
+    float nearest = 1e9f;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec3 &a = mesh.positions[mesh.indices[i]], &b = mesh.positions[mesh.indices[i + 1]],
+                   &c = mesh.positions[mesh.indices[i + 2]];
+        const Vec3 n = glm::normalize(glm::cross(b - a, c - a));
+        const Vec3 q = p - glm::dot(p - a, n) * n;  // in the triangle's plane
+        const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 && glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
+                            glm::dot(glm::cross(a - c, q - c), n) >= 0;
+        nearest = std::min(nearest, inside ? std::abs(glm::dot(p - a, n))
+                                           : std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)}));
+    }
+    return nearest;
+}
+
+// The bank takes a face a side for each straight, even run of road and strips a metre long where
+// the road bends or climbs, and either way it passes through the road's edge and reaches the
+// ground where the slope from that edge lands, at every metre of the raised road.
+TEST_F(WorldSceneryTest, ABankFollowsTheRoadsEdgesToTheGroundWithOneFacePerStraightRun) {
+    SceneObject* instance = engine->Instantiate(*LoadLevelScenery(3, "levels/BankTest.json"));
+    const auto layout = instance->GetComponent<RoadChain>()->Layout();
+    const auto& under = instance->GetComponent<WorldScenery>()->world->underRoad;
+    size_t triangles = 0, strips = 0;
+    for (float from = 0; from < layout.Length(); from += WorldScenery::kChunkLength) {
+        const float to = std::min(from + WorldScenery::kChunkLength, layout.Length());
+        const auto bank = RoadBank::Build(layout, under, from, to);
+        triangles += bank->indices.size() / 3;
+        for (float d = from; d <= to; d += RoadBank::kStep) {
+            const auto middle = layout.At(d, 0, 0);
+            const float raised = middle.position.y - SceneryLayout::kGroundHeight;
+            if (raised < under.minHeight) continue;
+            strips += 2;
+            for (float side : {-1.0f, 1.0f}) {
+                SCOPED_TRACE("at " + std::to_string(d) + " m, side " + std::to_string(side));
+                const Vec3 edge = layout.At(d, side * SceneryLayout::kRoadHalfWidth, -0.02f).position;
+                EXPECT_LT(DistanceToMesh(*bank, edge), 0.02f);
+                const float reach = SceneryLayout::kRoadHalfWidth + under.spread * raised;
+                const Vec3 down = layout.At(d, side * reach, 0).position;
+                EXPECT_LT(DistanceToMesh(*bank, Vec3(down.x, SceneryLayout::kGroundHeight, down.z)), 0.05f);
+            }
+        }
+    }
+    EXPECT_GT(strips, 100u);
+    EXPECT_LT(triangles, strips);  // strips a metre long would take two triangles each
+    engine->DestroyImmediate(instance);
 }
 
 }  // namespace
