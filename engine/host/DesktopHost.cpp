@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstring>
 #endif
 
 #include "engine/audio/Audio.h"
@@ -23,20 +24,20 @@ namespace engine {
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer's leak check at exit reads the thread-local storage of every library loaded in
-// the process's life, and one unloaded since leaves a stale entry that it crashes on: the GL
-// driver when the last context goes, libudev when SDL quits. Under the sanitizer every library
-// loaded by then stays loaded to the end.
-void KeepLibrariesLoaded() {
+// the process's life, and one unloaded since (the GL driver, when the last context goes) leaves a
+// stale entry that it crashes on. Under the sanitizer the GL driver stays loaded to the end.
+void KeepGlDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name && *name) dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
 }
 #else
-void KeepLibrariesLoaded() {}
+void KeepGlDriverLoaded() {}
 #endif
 }  // namespace
 
@@ -57,7 +58,6 @@ DesktopHost::DesktopHost(Engine& engine) : engine_(engine), impl_(std::make_uniq
 
 DesktopHost::~DesktopHost() {
     const SdlLibrary* sdl = impl_->sdl;
-    KeepLibrariesLoaded();
     if (hook_) engine_.RemoveFrameHook(hook_);
     DetachController();
     impl_->renderer.reset();
@@ -109,7 +109,7 @@ bool DesktopHost::Open(const DesktopOptions& options, std::string* error) {
     if (!impl_->window) return fail("cannot open the window");
     impl_->context = sdl->SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) return fail("cannot create an OpenGL 3.3 context");
-    KeepLibrariesLoaded();
+    KeepGlDriverLoaded();
     sdl->SDL_GL_MakeCurrent(impl_->window, impl_->context);
     if (options.vsync && sdl->SDL_GL_SetSwapInterval(-1) != 0) sdl->SDL_GL_SetSwapInterval(1);
     try {
