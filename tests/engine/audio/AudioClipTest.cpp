@@ -288,7 +288,8 @@ TEST_F(AudioClipContentTest, AWavFilesSamplesAreReadWhenFirstUsed) {
 
     auto cut = AudioClip::Load(engine->Content(), "sounds/Beep.wav");
     auto bytes = FileBytes(path);
-    bytes.resize(bytes.size() - 1000);
+    ASSERT_GT(bytes.size(), 1000u);
+    bytes.erase(bytes.end() - 1000, bytes.end());
     rewrite(bytes);
     const std::vector<int16_t>& samples = cut->Samples();
     ASSERT_EQ(samples.size(), 2205u) << "as long as its header said when read";
