@@ -286,11 +286,17 @@ private:
                 out = value;
             return true;
         }
+#if defined(__cpp_lib_to_chars)
         double value = 0;
         const auto [end, error] = std::from_chars(start, at_, value);
         if (error != std::errc() || end != at_) return false;  // too large or too small for a double
         out = value;
         return true;
+#else
+        // A standard library without from_chars for doubles (the browser's) leaves files with
+        // decimals to the parser.
+        return false;
+#endif
     }
 
     const char* at_;
