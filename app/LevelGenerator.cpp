@@ -278,6 +278,19 @@ std::vector<std::string> LevelGenerator::ObstaclesOf(int level, std::string* err
     return kinds;
 }
 
+std::string LevelGenerator::WorldOf(int level, std::string* error) const {
+    if (level > config_.handMade) return config_.worlds[static_cast<size_t>(config_.WorldOf(level))].name;
+    const fs::path path = fs::path(dir_) / LevelFiles::TemplatePath(level);
+    const std::optional<std::string> text = ReadFile(path);
+    const ordered_json json = text ? ordered_json::parse(*text, nullptr, false) : ordered_json();
+    if (json.is_object() && json.contains("template") && json["template"]["components"].is_array())
+        for (const ordered_json& component : json["template"]["components"])
+            if (component["type"] == "TolvarGames.GamePlay.Scenery.WorldScenery" && component["fields"]["world"].is_string())
+                return fs::path(component["fields"]["world"].get<std::string>()).stem().string();
+    *error = path.string() + ": expected a level template whose WorldScenery names its world";
+    return {};
+}
+
 std::string LevelGenerator::Table(std::string* error) const {
     std::string table = "| level | world | obstacles | good play (s) | margin |\n|---|---|---|---|---|\n";
     for (int level = 1; level <= config_.Levels(); ++level) {
@@ -293,8 +306,10 @@ std::string LevelGenerator::Table(std::string* error) const {
             margin = std::to_string(record->second.measured.margin);
             if (record->second.measured.margin >= LevelMeasurer::kMostSkipped) margin += " or more";
         }
-        table += "| " + std::to_string(level) + " | " + config_.worlds[static_cast<size_t>(config_.WorldOf(level))].name +
-                 " | " + obstacles + " | " + seconds + " | " + margin + " |\n";
+        const std::string world = WorldOf(level, error);
+        if (!error->empty()) return "";
+        table += "| " + std::to_string(level) + " | " + world + " | " + obstacles + " | " + seconds + " | " + margin +
+                 " |\n";
     }
     return table;
 }

@@ -48,6 +48,9 @@ private:
     bool WriteAll(std::string* error) const;
     // The obstacles of a level in driving order (bars, stairs, head, lava).
     std::vector<std::string> ObstaclesOf(int level, std::string* error) const;
+    // The world a level is dressed as: a generated level's from the curve, a hand-made one's from
+    // its template (the file its scenery names, "worlds/Desert.json" is Desert).
+    std::string WorldOf(int level, std::string* error) const;
     bool WriteTable(const std::string& readme, std::string* error) const;
     std::string Table(std::string* error) const;
 

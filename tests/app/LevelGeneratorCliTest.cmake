@@ -35,6 +35,15 @@ foreach(file ${written})
   expect_same_file("${out}/levels/${file}" "${CONTENT}/levels/${file}")
 endforeach()
 expect_same_file("${WORK}/README.md" "${README}")
+# A hand-made level is listed in the world its scenery names (Level 3's template names the
+# desert), not in the world the curve would give its number.
+file(READ "${WORK}/README.md" table)
+foreach(row "| 2 | Lakeside |" "| 3 | Desert |" "| 11 | Candy |" "| 25 | Desert |")
+  string(FIND "${table}" "${row}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the level table has no row starting \"${row}\"")
+  endif()
+endforeach()
 
 # Mistakes: one line naming the file and the place.
 file(WRITE "${out}/generator/Levels.json" "{\"seed\": 1}")
