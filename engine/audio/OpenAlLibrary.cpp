@@ -3,7 +3,7 @@
 #include <map>
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "engine/core/SharedLibrary.h"
 #endif
 
 namespace engine {
@@ -29,23 +29,20 @@ Loaded Load(const std::string&) {
 #else
 Loaded Load(const std::string& file) {
     Loaded loaded;
-    // Never closed: OpenAL keeps its mixer threads and exit handlers.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        loaded.error = "cannot load OpenAL (" + (reason ? std::string(reason) : file) + ")";
+    std::string reason;
+    // OpenAL keeps its mixer threads and exit handlers: the library stays open.
+    const SharedLibrary library = SharedLibrary::Open(file, &reason);
+    if (!library.IsOpen()) {
+        loaded.error = "cannot load OpenAL (" + reason + ")";
         return loaded;
     }
-#define PUFFRUN_OPENAL_LOAD(name)                                                        \
-    loaded.library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));     \
-    if (!loaded.library.name) {                                                          \
-        loaded.error = file + " has no " #name;                                          \
-        return loaded;                                                                   \
-    }
+#define PUFFRUN_OPENAL_LOAD(name)                                                                \
+    loaded.library.name = reinterpret_cast<decltype(&::name)>(library.Find(#name, &loaded.error)); \
+    if (!loaded.library.name) return loaded;
     PUFFRUN_OPENAL_FUNCTIONS(PUFFRUN_OPENAL_LOAD)
 #undef PUFFRUN_OPENAL_LOAD
     // The extension's functions, where the library has them.
-    const auto extension = reinterpret_cast<decltype(&::alcGetProcAddress)>(dlsym(handle, "alcGetProcAddress"));
+    const auto extension = reinterpret_cast<decltype(&::alcGetProcAddress)>(library.Find("alcGetProcAddress", nullptr));
 #define PUFFRUN_OPENAL_EXTENSION(name) \
     loaded.library.name = extension ? reinterpret_cast<decltype(&::name)>(extension(nullptr, #name)) : nullptr;
     PUFFRUN_OPENAL_LOOPBACK_FUNCTIONS(PUFFRUN_OPENAL_EXTENSION)

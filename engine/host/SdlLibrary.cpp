@@ -1,6 +1,6 @@
 #include "engine/host/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -15,19 +15,16 @@ struct Loaded {
 
 Loaded Load() {
     Loaded loaded;
-    // Never closed: SDL may leave threads and exit handlers behind.
-    void* handle = dlopen(kSdlFile, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        loaded.error = std::string("cannot load ") + kSdlFile + (reason ? std::string(": ") + reason : "");
+    std::string reason;
+    // SDL may leave threads and exit handlers behind: the library stays open.
+    const SharedLibrary library = SharedLibrary::Open(kSdlFile, &reason);
+    if (!library.IsOpen()) {
+        loaded.error = std::string("cannot load ") + kSdlFile + ": " + reason;
         return loaded;
     }
-#define PUFFRUN_SDL_LOAD(name)                                                               \
-    loaded.library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));         \
-    if (!loaded.library.name) {                                                              \
-        loaded.error = std::string(kSdlFile) + " has no " #name;                            \
-        return loaded;                                                                       \
-    }
+#define PUFFRUN_SDL_LOAD(name)                                                                   \
+    loaded.library.name = reinterpret_cast<decltype(&::name)>(library.Find(#name, &loaded.error)); \
+    if (!loaded.library.name) return loaded;
     PUFFRUN_SDL_FUNCTIONS(PUFFRUN_SDL_LOAD)
 #undef PUFFRUN_SDL_LOAD
     loaded.ok = true;

@@ -1,7 +1,6 @@
 #include "engine/render/gl/GlLibrary.h"
 
-#include <dlfcn.h>
-
+#include "engine/core/SharedLibrary.h"
 #include "engine/render/gl/GlApi.h"
 
 // Every GL function the renderer calls. A call to one missing here fails the link with an
@@ -48,20 +47,18 @@ struct Loaded {
 
 Loaded Load() {
     Loaded loaded;
-    // Never closed: the pointers copied from it must stay good.
-    void* handle = dlopen(kEpoxyFile, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* reason = dlerror();
-        loaded.error = std::string("cannot load ") + kEpoxyFile + (reason ? std::string(": ") + reason : "");
+    std::string reason;
+    // The pointers copied from it must stay good: the library stays open.
+    const SharedLibrary library = SharedLibrary::Open(kEpoxyFile, &reason);
+    if (!library.IsOpen()) {
+        loaded.error = std::string("cannot load ") + kEpoxyFile + ": " + reason;
         return loaded;
     }
-#define PUFFRUN_GL_LOAD(name)                                                                   \
-    if (const auto* pointer = static_cast<decltype(epoxy_##name)*>(dlsym(handle, "epoxy_" #name))) { \
-        epoxy_##name = *pointer;                                                                \
-    } else {                                                                                    \
-        loaded.error = std::string(kEpoxyFile) + " has no " #name;                              \
-        return loaded;                                                                          \
-    }
+#define PUFFRUN_GL_LOAD(name)                                                                    \
+    if (const auto* pointer = static_cast<decltype(epoxy_##name)*>(library.Find("epoxy_" #name, &loaded.error))) \
+        epoxy_##name = *pointer;                                                                 \
+    else                                                                                         \
+        return loaded;
     PUFFRUN_GL_FUNCTIONS(PUFFRUN_GL_LOAD)
 #undef PUFFRUN_GL_LOAD
     loaded.ok = true;
