@@ -35,6 +35,13 @@ struct NativeCollider {
     Vec3 scale{1, 1, 1};
 };
 
+class Collider;
+// Puts a stand-alone collider's object (a static collider's or a trigger's) where its transform
+// is, its centre scaled with it, and remembers that pose.
+void PlaceObject(const Collider& collider, NativeCollider& native);
+// As PlaceObject, when the transform has moved since the pose it remembers; whether it had.
+bool FollowTransform(const Collider& collider, NativeCollider& native);
+
 struct NativeJoint {
     NativeJoint();
     ~NativeJoint();

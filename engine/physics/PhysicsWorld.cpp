@@ -49,6 +49,22 @@ NativeBody::NativeBody() = default;
 NativeBody::~NativeBody() = default;
 NativeCollider::NativeCollider() = default;
 NativeCollider::~NativeCollider() = default;
+
+void PlaceObject(const Collider& collider, NativeCollider& native) {
+    const Transform* transform = collider.GetTransform();
+    native.syncedPosition = transform->Position();
+    native.syncedRotation = transform->Rotation();
+    btTransform pose = Pose(native.syncedPosition, native.syncedRotation);
+    pose.setOrigin(pose * ToBt(collider.Center() * native.scale));
+    native.object->setWorldTransform(pose);
+}
+
+bool FollowTransform(const Collider& collider, NativeCollider& native) {
+    const Transform* transform = collider.GetTransform();
+    if (transform->Position() == native.syncedPosition && transform->Rotation() == native.syncedRotation) return false;
+    PlaceObject(collider, native);
+    return true;
+}
 NativeJoint::NativeJoint() = default;
 NativeJoint::~NativeJoint() = default;
 

@@ -92,12 +92,7 @@ void PhysicsWorld::SettleTopology() {
                 native.object->setCollisionShape(native.shape.get());
                 native.object->setUserPointer(collider);
                 native.object->setUserIndex(collider->GetSceneObject()->Layer());
-                Transform* transform = collider->GetTransform();
-                native.syncedPosition = transform->Position();
-                native.syncedRotation = transform->Rotation();
-                btTransform pose = Pose(native.syncedPosition, native.syncedRotation);
-                pose.setOrigin(pose * ToBt(collider->Center() * native.scale));
-                native.object->setWorldTransform(pose);
+                PlaceObject(*collider, native);
                 // Resting: the world's step leaves its bounds alone; they are refreshed when it moves.
                 native.object->setActivationState(ISLAND_SLEEPING);
                 if (collider->IsTrigger()) {
@@ -230,16 +225,7 @@ void PhysicsWorld::BeforeStep(float seconds) {
         NativeCollider& native = *collider->native_;
         if (!native.inWorld) continue;
         relayer(*native.object, collider->GetSceneObject()->Layer());
-        Transform* transform = collider->GetTransform();
-        Vec3 position = transform->Position();
-        Quat rotation = transform->Rotation();
-        if (position == native.syncedPosition && rotation == native.syncedRotation) continue;
-        native.syncedPosition = position;
-        native.syncedRotation = rotation;
-        btTransform pose = Pose(position, rotation);
-        pose.setOrigin(pose * ToBt(collider->Center() * native.scale));
-        native.object->setWorldTransform(pose);
-        native_->world.updateSingleAabb(native.object.get());
+        if (FollowTransform(*collider, native)) native_->world.updateSingleAabb(native.object.get());
     }
 }
 

@@ -71,16 +71,7 @@ void PhysicsWorld::UpdateTriggers() {
     for (Collider* trigger : colliders_) {
         if (!trigger || !trigger->IsTrigger() || !trigger->native_->inWorld) continue;
         NativeCollider& native = *trigger->native_;
-        Transform* transform = trigger->GetTransform();
-        const Vec3 position = transform->Position();
-        const Quat rotation = transform->Rotation();
-        if (position == native.syncedPosition && rotation == native.syncedRotation) continue;
-        native.syncedPosition = position;
-        native.syncedRotation = rotation;
-        btTransform pose = Pose(position, rotation);
-        pose.setOrigin(pose * ToBt(trigger->Center() * native.scale));
-        native.object->setWorldTransform(pose);
-        world.updateSingleAabb(native.object.get());
+        if (FollowTransform(*trigger, native)) world.updateSingleAabb(native.object.get());
     }
     native_->broadphase.calculateOverlappingPairs(&native_->dispatcher);
 
