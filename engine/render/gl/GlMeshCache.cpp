@@ -47,6 +47,19 @@ void SetupMeshLayout(GpuMesh& gpu) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
 }
 
+// Writes `count` items of `data` into the buffer bound to GL_ARRAY_BUFFER: in place while it has
+// room for them (`capacity` items), else made anew at that size.
+template <class T>
+void WriteArrayBuffer(const std::vector<T>& data, size_t count, size_t& capacity, GLenum usage) {
+    const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
+    if (count > capacity) {
+        glBufferData(GL_ARRAY_BUFFER, bytes, data.data(), usage);
+        capacity = count;
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+    }
+}
+
 }  // namespace
 
 GlMeshCache::~GlMeshCache() {
@@ -137,13 +150,7 @@ void GlMeshCache::Upload(GpuMesh& gpu, std::span<const Vec3> positions, std::spa
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    const auto bytes = static_cast<GLsizeiptr>(interleaved_.size() * sizeof(float));
-    if (positions.size() > gpu.vertexCapacity) {
-        glBufferData(GL_ARRAY_BUFFER, bytes, interleaved_.data(), GL_DYNAMIC_DRAW);
-        gpu.vertexCapacity = positions.size();
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, interleaved_.data());
-    }
+    WriteArrayBuffer(interleaved_, positions.size(), gpu.vertexCapacity, GL_DYNAMIC_DRAW);
     if (uploadIndices) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
@@ -216,13 +223,7 @@ void GlMeshCache::UploadInstances(GpuInstances& set, const GpuMesh& gpu, const G
         instanceData_[i].colour[2] = c.b, instanceData_[i].colour[3] = c.a;
     }
     glBindBuffer(GL_ARRAY_BUFFER, set.instanceVbo);
-    const auto bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(InstanceData));
-    if (instances.size() > set.capacity) {
-        glBufferData(GL_ARRAY_BUFFER, bytes, instanceData_.data(), GL_STATIC_DRAW);
-        set.capacity = instances.size();
-    } else {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instanceData_.data());
-    }
+    WriteArrayBuffer(instanceData_, instances.size(), set.capacity, GL_STATIC_DRAW);
     set.count = static_cast<GLsizei>(instances.size());
     set.version = renderer.Version();
 }
