@@ -27,6 +27,17 @@ std::shared_ptr<engine::AudioClip> ReadCapture(const std::filesystem::path& file
     return capture;
 }
 
+// A headless autoplay run of the demo level, its saved data in `dataDir`.
+puffrun::Options DemoAutoplay(const std::filesystem::path& dataDir) {
+    puffrun::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.level = "levels/demo.json";
+    options.dataDir = dataDir.string();
+    options.logLevel = engine::LogLevel::Warning;
+    return options;
+}
+
 // Root mean square, 1 = full scale, of a stretch of interleaved stereo samples.
 double Rms(const std::vector<int16_t>& samples, size_t start, size_t count) {
     double sum = 0;
@@ -46,15 +57,10 @@ TEST(AudioCaptureTest, TheButtonsTheAutoplayPressedClickInTheCapture) {
         const auto saved = data / "saved";  // the outputs go beside the data directory, not into it
         std::filesystem::create_directories(saved);
         if (!soundOn) std::ofstream(saved / "Save.dat") << R"({"Tolvar.Sound.IsSoundEnabled":false})";
-        puffrun::Options options;
-        options.headless = true;
-        options.autoplay = true;
-        options.level = "levels/demo.json";
+        puffrun::Options options = DemoAutoplay(saved);
         options.levels = 2;
-        options.dataDir = saved.string();
         options.report = (data / "report.json").string();
         options.audioCapture = (data / "run.wav").string();
-        options.logLevel = engine::LogLevel::Warning;
         EXPECT_EQ(puffrun::RunGame(options), 0);
         engine::ProcessState::ResetAll();
     };
@@ -102,39 +108,24 @@ TEST(AudioCaptureTest, AnAutoplayRunsCaptureHoldsTheMusicThroughout) {
     const auto dir = std::filesystem::temp_directory_path() / ("puffrun-capture-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    puffrun::Options options;
-    options.headless = true;
-    options.autoplay = true;
-    options.level = "levels/demo.json";
+    puffrun::Options options = DemoAutoplay(dir / "data");
     options.seconds = 3;
-    options.dataDir = (dir / "data").string();
     options.audioCapture = (dir / "run.wav").string();
-    options.logLevel = engine::LogLevel::Warning;
     ASSERT_EQ(puffrun::RunGame(options), 0);
 
-    std::ifstream in(dir / "run.wav", std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto capture = engine::AudioClip::Decode(bytes, &error);
-    ASSERT_TRUE(capture) << error;
+    auto capture = ReadCapture(dir / "run.wav");
+    ASSERT_TRUE(capture);
     EXPECT_EQ(capture->Channels(), 2);
     EXPECT_NEAR(capture->Length(), 3, 0.02) << "as long as the run, however fast it ran";
     // Every quarter of a second has music in it.
     const auto& samples = capture->Samples();
     const size_t window = static_cast<size_t>(capture->SampleRate()) / 2;  // stereo: a quarter second
-    for (size_t start = 0; start + window <= samples.size(); start += window) {
-        double sum = 0;
-        for (size_t i = start; i < start + window; ++i) sum += static_cast<double>(samples[i]) * samples[i];
-        EXPECT_GT(std::sqrt(sum / static_cast<double>(window)) / 32767, 0.02)
+    for (size_t start = 0; start + window <= samples.size(); start += window)
+        EXPECT_GT(Rms(samples, start, window), 0.02)
             << "quiet at " << static_cast<double>(start) / 2 / capture->SampleRate() << " s";
-    }
     engine::ProcessState::ResetAll();
     std::filesystem::remove_all(dir);
 }
-
-}  // namespace
-
-namespace {
 
 TEST(AudioCaptureTest, AFileThatCannotBeWrittenEndsTheRunAtOnceWithExitTwo) {
     engine::ProcessState::ResetAll();
@@ -160,13 +151,8 @@ TEST(AudioCaptureTest, AHeadlessRunWithoutACaptureLoadsNeitherOpenAlNorTheGlLibr
     if (loaded("libepoxy.so.0")) GTEST_SKIP() << "an earlier test in this process made a renderer";
     engine::ProcessState::ResetAll();
     const auto dir = std::filesystem::temp_directory_path() / ("puffrun-no-openal-" + std::to_string(::getpid()));
-    puffrun::Options options;
-    options.headless = true;
-    options.autoplay = true;
-    options.level = "levels/demo.json";
+    puffrun::Options options = DemoAutoplay(dir / "data");
     options.seconds = 2;
-    options.dataDir = (dir / "data").string();
-    options.logLevel = engine::LogLevel::Warning;
     EXPECT_EQ(puffrun::RunGame(options), 0);
     EXPECT_FALSE(loaded(engine::kOpenAlFile));
     EXPECT_FALSE(loaded("libepoxy.so.0"));

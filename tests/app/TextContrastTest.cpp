@@ -40,6 +40,7 @@
 #include "gameplay/road/PlayerRoadFollower.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/OffscreenGl.h"
 
 namespace apptest {
 namespace {
@@ -145,9 +146,7 @@ protected:
 
     // The window, and the game started at this catalogue level as `puffrun --level` starts it.
     void Open(engine::DesktopHost& desktop) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LP_NUM_THREADS", "0", 0);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        testsupport::UseOffscreenGl();
         puffrun::RegisterGameTypes();
         engine::DesktopOptions options;
         options.width = width;

@@ -16,20 +16,9 @@
 #include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-// Mesa keeps a few allocations until the process ends (see OffscreenSmokeTest).
-struct QuietDriver {
-    QuietDriver() { __lsan_disable(); }
-    ~QuietDriver() { __lsan_enable(); }
-};
-#else
-struct QuietDriver {
-    QuietDriver() {}
-};
-#endif
+#include "tests/support/OffscreenGl.h"
 
 namespace {
 
@@ -37,6 +26,10 @@ using engine::Vec3;
 
 class InstancedMeshTest : public testsupport::EngineTest {
 protected:
+    void SetUp() override {
+        testsupport::UseOffscreenGl();
+        EngineTest::SetUp();
+    }
     // A row of `count` small boxes across the view at `z`, red on the left (-x), blue on the right.
     static engine::InstancedMeshRenderer* MakeRow(int count, float z) {
         auto* renderer = engine::SceneObject::Create("Row")->AddComponent<engine::InstancedMeshRenderer>();
@@ -53,10 +46,7 @@ protected:
 };
 
 TEST_F(InstancedMeshTest, DrawsEveryCopyInOneCallInItsOwnColourAndCullsACopySetOutOfView) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    QuietDriver quiet;
+    testsupport::DriverAllocations quiet;
     {
         engine::DesktopHost desktop(*engine);
         std::string error;
@@ -95,10 +85,7 @@ TEST_F(InstancedMeshTest, DrawsEveryCopyInOneCallInItsOwnColourAndCullsACopySetO
 // falls short of every copy, the fine mesh while it reaches any or without a far mesh; the
 // picture shows which, as the far mesh leaves the upper half of the row empty.
 TEST_F(InstancedMeshTest, ACopySetWhollyBeyondItsDrawDistanceIsNotDrawnAndBeyondItsFarDistanceDrawsItsFarMesh) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    QuietDriver quiet;
+    testsupport::DriverAllocations quiet;
     {
         engine::DesktopHost desktop(*engine);
         std::string error;

@@ -22,6 +22,7 @@
 #include "engine/ui/UiTypes.h"
 #include "tests/support/DriverAllocations.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/OffscreenGl.h"
 
 namespace {
 
@@ -38,14 +39,13 @@ Colour Unpack(uint32_t rgba) {
 class OffscreenSmokeTest : public testsupport::EngineTest {
 protected:
     std::filesystem::path ContentRoot() const override { return PUFFRUN_CONTENT_DIR; }
+    void SetUp() override {
+        testsupport::UseOffscreenGl();
+        EngineTest::SetUp();
+    }
 };
 
 TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // Mesa's software rasteriser without worker threads or a shader-cache thread: the leak checker
-    // stops every thread at exit, and driver threads still winding down make it fail.
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     DriverAllocations quiet;
@@ -141,9 +141,6 @@ TEST_F(OffscreenSmokeTest, DemoSceneShowsSkyGroundShadowsAndTheUiImage) {
 // the full size, pixel for pixel the same; the scene keeps its colours but not its pixels; the
 // picture read back is the one the window shows, at the scale it was drawn at.
 TEST_F(OffscreenSmokeTest, AScaledSceneIsScaledUpUnderTheUiAtFullSize) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     DriverAllocations quiet;
@@ -204,9 +201,6 @@ TEST_F(OffscreenSmokeTest, AViewAtHalfSizeRepeatsItsPixelsAndOthersAreFilteredWi
         EXPECT_EQ(engine::GlUpscalePass::Repeats(r.sourceWidth, r.sourceHeight, r.width, r.height), r.repeats)
             << r.sourceWidth << "x" << r.sourceHeight;
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     DriverAllocations quiet;
@@ -256,9 +250,6 @@ TEST_F(OffscreenSmokeTest, AViewAtHalfSizeRepeatsItsPixelsAndOthersAreFilteredWi
 // and the picture read back of it casts its shadow where it is now, never where the frame before
 // left it.
 TEST_F(OffscreenSmokeTest, ShadowsFollowACasterMovedBetweenFrames) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     engine::RegisterUiTypes();
     engine::RegisterRenderTypes();
     DriverAllocations quiet;
@@ -297,9 +288,6 @@ TEST_F(OffscreenSmokeTest, ShadowsFollowACasterMovedBetweenFrames) {
 // The effects showcase: a confetti burst (with its sparks) over a lava patch with rising embers.
 // Every effect is one draw call, and the lava glows and moves from frame to frame.
 TEST_F(OffscreenSmokeTest, ParticleEffectsDrawInOneCallEachOverMovingLava) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     engine::RegisterRenderTypes();
     engine::RegisterFxTypes();
     DriverAllocations quiet;
@@ -338,9 +326,6 @@ TEST_F(OffscreenSmokeTest, ParticleEffectsDrawInOneCallEachOverMovingLava) {
 // right: across the middle of each stem, the plain one meets the grey straight away; the other is
 // ringed by black on both sides, and red lies beyond the black on the shadow's side only.
 TEST_F(OffscreenSmokeTest, TextOutlineAndShadowAreDrawnAroundTheGlyphs) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "0", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     engine::RegisterUiTypes();
     DriverAllocations quiet;
     {
