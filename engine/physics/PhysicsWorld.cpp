@@ -20,6 +20,7 @@ namespace engine {
 
 namespace {
 
+using bullet::Pose;
 using bullet::ToBt;
 
 // Grows the pair cache's pair array and hash table to hold `pairs` pairs at once, by adding as many
